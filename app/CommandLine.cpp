@@ -1,0 +1,149 @@
+#include "app/CommandLine.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// A decimal integer with an optional sign, up to the first non-digit. A sign not followed by a
+// digit is left where it is: it may begin the next option.
+int readNumber(const std::string& s, size_t& i) {
+    bool neg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+') && i + 1 < s.size() &&
+        isDigit(static_cast<unsigned char>(s[i + 1]))) {
+        neg = s[i] == '-';
+        ++i;
+    }
+    long long v = 0;
+    while (i < s.size() && isDigit(static_cast<unsigned char>(s[i]))) {
+        if (v < INT_MAX)
+            v = v * 10 + (s[i] - '0');
+        ++i;
+    }
+    if (v > INT_MAX)
+        v = INT_MAX;
+    return static_cast<int>(neg ? -v : v);
+}
+
+// A path runs to the first blank or control byte; longer than 259 bytes it is cut, and the
+// rest of it is passed over so that it cannot be read as options.
+std::string readPath(const std::string& s, size_t& i) {
+    size_t start = i;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) > 32)
+        ++i;
+    size_t len = i - start;
+    if (len > CommandLine::kPathMax)
+        len = CommandLine::kPathMax;
+    return s.substr(start, len);
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const std::string& s) {
+    CommandLine c;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] != '-') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= s.size())
+            break;
+        char letter = s[i + 1];
+        i += 2;
+        switch (letter) {
+        case 'w':
+            c.width = readNumber(s, i);
+            break;
+        case 'h':
+            c.height = readNumber(s, i);
+            break;
+        case 'x':
+            c.x = readNumber(s, i);
+            c.hasX = true;
+            break;
+        case 'y':
+            c.y = readNumber(s, i);
+            c.hasY = true;
+            break;
+        case 'p':
+            c.popup = true;
+            break;
+        case 't':
+            c.tool = true;
+            break;
+        case 'a':
+            c.alpha = (i < s.size() && isDigit(static_cast<unsigned char>(s[i])))
+                          ? (readNumber(s, i) & 255)
+                          : 128;
+            c.layeredFlags |= 2;
+            break;
+        case 'c':
+            c.layeredFlags |= 1;
+            break;
+        case 'C':
+            c.csv = readPath(s, i);
+            break;
+        case 'D':
+            c.dxf = readPath(s, i);
+            break;
+        case 'X':
+            c.xml = readPath(s, i);
+            break;
+        default:
+            break; // unknown letters are passed over
+        }
+    }
+    return c;
+}
+
+std::string joinArguments(const std::vector<std::string>& args) {
+    std::string out;
+    for (size_t k = 0; k < args.size(); ++k) {
+        if (k)
+            out += ' ';
+        out += args[k];
+    }
+    return out;
+}
+
+HostOptions takeHostOptions(std::vector<std::string>& args) {
+    HostOptions h;
+    std::vector<std::string> rest;
+    auto value = [&](size_t& k, const std::string& name, const std::string& arg) -> std::string {
+        auto eq = arg.find('=');
+        if (eq != std::string::npos)
+            return arg.substr(eq + 1);
+        if (k + 1 < args.size())
+            return args[++k];
+        h.errors.push_back(name + " needs a value");
+        return {};
+    };
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        std::string name = a.substr(0, a.find('='));
+        if (name == "--headless") {
+            h.headless = true;
+        } else if (name == "--frames") {
+            std::string v = value(k, name, a);
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0 || n > 100000000)
+                h.errors.push_back("--frames takes a whole number");
+            else
+                h.frames = static_cast<int>(n);
+        } else if (name == "--screenshot") {
+            h.screenshot = value(k, name, a);
+        } else if (name == "--script") {
+            h.script = value(k, name, a);
+        } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
+            h.errors.push_back("unknown option " + a);
+        } else {
+            rest.push_back(a);
+        }
+    }
+    args = rest;
+    return h;
+}

@@ -1,0 +1,66 @@
+#include "app/CommandLine.h"
+#include "app/HeadlessHost.h"
+#include "app/Host.h"
+#include "app/WindowHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// sento.sh starts the game in its data folder; paths the player typed stay relative to where
+// the player was.
+std::string callerPath(const std::string& p) {
+    const char* dir = std::getenv("SENTO_CALLER_DIR");
+    if (p.empty() || p[0] == '/' || !dir || !*dir)
+        return p;
+    return std::string(dir) + "/" + p;
+}
+
+int runHeadless(const CommandLine& cl, const HostOptions& ho) {
+    g_sCSV = cl.csv;
+    g_sDXF = cl.dxf;
+    g_sXML = cl.xml;
+    HeadlessHost host;
+    std::string note;
+    host.start(cl.width > 0 ? cl.width : 1, cl.height > 0 ? cl.height : 1, &note);
+    if (!note.empty())
+        std::fprintf(stderr, "sento: %s\n", note.c_str());
+    if (!ho.script.empty()) {
+        std::string error;
+        if (!host.runScriptFile(callerPath(ho.script), &error)) {
+            std::fprintf(stderr, "sento: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (ho.frames >= 0)
+        host.runFrames(ho.frames);
+    else if (ho.script.empty())
+        host.runFrames(60);
+    if (!ho.screenshot.empty()) {
+        std::string error;
+        if (!host.screenshot(callerPath(ho.screenshot), &error)) {
+            std::fprintf(stderr, "sento: screenshot: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    HostOptions ho = takeHostOptions(args);
+    if (!ho.errors.empty()) {
+        for (const auto& e : ho.errors)
+            std::fprintf(stderr, "sento: %s\n", e.c_str());
+        return 2;
+    }
+    CommandLine cl = parseCommandLine(joinArguments(args));
+    if (ho.headless)
+        return runHeadless(cl, ho);
+    return runWindowed(cl);
+}

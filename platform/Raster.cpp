@@ -1,0 +1,330 @@
+#include "platform/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+int64_t floorDiv(__int128 a, int64_t b) {
+    __int128 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return static_cast<int64_t>(q);
+}
+
+int64_t ceilDiv(__int128 a, int64_t b) { return -floorDiv(-a, b); }
+
+// Clamps a real coordinate into a range where it can be turned into an integer safely.
+double clampCoord(double v, double lo, double hi) { return std::min(std::max(v, lo), hi); }
+
+} // namespace
+
+Raster::Raster(int w, int h) { resize(w, h); }
+
+void Raster::resize(int w, int h) {
+    m_w = std::max(w, 0);
+    m_h = std::max(h, 0);
+    m_px.assign(static_cast<size_t>(m_w) * static_cast<size_t>(m_h), 0);
+}
+
+void Raster::clear(uint32_t rgb) { std::fill(m_px.begin(), m_px.end(), rgb); }
+
+void Raster::fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t rgb) {
+    if (y < 0 || y >= m_h)
+        return;
+    x0 = std::max<int64_t>(x0, 0);
+    x1 = std::min<int64_t>(x1, m_w);
+    if (x0 >= x1)
+        return;
+    std::fill_n(row(static_cast<int>(y)) + x0, x1 - x0, rgb);
+}
+
+void Raster::fillArea(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t rgb) {
+    x0 = std::max<int64_t>(x0, 0);
+    x1 = std::min<int64_t>(x1, m_w);
+    y0 = std::max<int64_t>(y0, 0);
+    y1 = std::min<int64_t>(y1, m_h);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    for (int64_t y = y0; y < y1; ++y)
+        std::fill_n(row(static_cast<int>(y)) + x0, x1 - x0, rgb);
+}
+
+void Raster::fillRect(int x, int y, int w, int h, uint32_t rgb) {
+    if (w <= 0 || h <= 0)
+        return;
+    fillArea(x, y, int64_t{x} + w, int64_t{y} + h, rgb);
+}
+
+void Raster::frameRect(int x, int y, int w, int h, uint32_t rgb) {
+    if (w <= 0 || h <= 0)
+        return;
+    const int64_t x1 = int64_t{x} + w;
+    const int64_t y1 = int64_t{y} + h;
+    fillArea(x, y, x1, y + 1, rgb);
+    fillArea(x, y1 - 1, x1, y1, rgb);
+    fillArea(x, y + 1, x + 1, y1 - 1, rgb);
+    fillArea(x1 - 1, y + 1, x1, y1 - 1, rgb);
+}
+
+void Raster::line(int x1, int y1, int x2, int y2, uint32_t rgb, int width) {
+    if (width <= 1)
+        thinLine(x1, y1, x2, y2, rgb);
+    else
+        wideLine(x1, y1, x2, y2, width * 0.5, rgb);
+}
+
+// One pixel per step along the major axis, first point in, last point out. Where the line
+// passes exactly half-way between two pixels the one with the smaller coordinate is lit, so a
+// line and its reverse light the same pixels.
+void Raster::thinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t rgb) {
+    const int64_t dx = x2 - x1;
+    const int64_t dy = y2 - y1;
+    if (dx == 0 && dy == 0)
+        return;
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= m_w || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) >= m_h)
+        return;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const int64_t a1 = xMajor ? x1 : y1;
+    const int64_t b1 = xMajor ? y1 : x1;
+    const int64_t da = xMajor ? dx : dy;
+    const int64_t db = xMajor ? dy : dx;
+    const int64_t aLimit = xMajor ? m_w : m_h;
+    const int64_t bLimit = xMajor ? m_h : m_w;
+    const int64_t n = std::llabs(da);
+    const int64_t sa = da > 0 ? 1 : -1;
+
+    // Steps whose major coordinate lies inside the picture.
+    int64_t i0, i1;
+    if (sa > 0) {
+        i0 = std::max<int64_t>(0, -a1);
+        i1 = std::min<int64_t>(n - 1, aLimit - 1 - a1);
+    } else {
+        i0 = std::max<int64_t>(0, a1 - (aLimit - 1));
+        i1 = std::min<int64_t>(n - 1, a1);
+    }
+    if (i0 > i1)
+        return;
+
+    // Minor coordinate at step i: b1 + floor((2 i db + n - 1) / 2n), kept as b and the
+    // remainder e in [0, 2n).
+    const int64_t twoN = 2 * n;
+    const __int128 t = static_cast<__int128>(2) * i0 * db + n - 1;
+    const int64_t q = floorDiv(t, twoN);
+    int64_t e = static_cast<int64_t>(t - static_cast<__int128>(q) * twoN);
+    int64_t b = b1 + q;
+    const int64_t step = 2 * db;
+    uint32_t* px = m_px.data();
+    const size_t w = static_cast<size_t>(m_w);
+    int64_t a = a1 + sa * i0;
+    for (int64_t i = i0; i <= i1; ++i, a += sa) {
+        if (b >= 0 && b < bLimit) {
+            if (xMajor)
+                px[static_cast<size_t>(b) * w + static_cast<size_t>(a)] = rgb;
+            else
+                px[static_cast<size_t>(a) * w + static_cast<size_t>(b)] = rgb;
+        } else if ((b < 0 && db <= 0) || (b >= bLimit && db >= 0)) {
+            break; // left the picture for good
+        }
+        e += step;
+        if (e >= twoN) {
+            e -= twoN;
+            ++b;
+        } else if (e < 0) {
+            e += twoN;
+            --b;
+        }
+    }
+}
+
+// The pen's round tip swept along the segment: per row the covered interval is the union of
+// the two end discs and the band between them. Samples on the boundary follow the fill rule
+// (left and top in, right and bottom out).
+void Raster::wideLine(double ax, double ay, double bx, double by, double r, uint32_t rgb) {
+    const double yTop = std::min(ay, by) - r;
+    const double yBottom = std::max(ay, by) + r;
+    if (yBottom < 0 || yTop >= m_h || std::max(ax, bx) + r < 0 || std::min(ax, bx) - r >= m_w)
+        return;
+    const int y0 = static_cast<int>(std::ceil(clampCoord(yTop, 0, m_h)));
+    const int y1 = static_cast<int>(std::floor(clampCoord(yBottom, -1, m_h - 1)));
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    const double rLen = r * std::sqrt(len2);
+    const double r2 = r * r;
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int y = y0; y <= y1; ++y) {
+        double lo = inf;
+        double hi = -inf;
+        auto disc = [&](double cx, double cy) {
+            const double t = y - cy;
+            const double s = r2 - t * t;
+            if (s > 0) {
+                const double h = std::sqrt(s);
+                lo = std::min(lo, cx - h);
+                hi = std::max(hi, cx + h);
+            }
+        };
+        disc(ax, ay);
+        disc(bx, by);
+        if (len2 > 0) {
+            const double yy = y - ay;
+            double bl = -inf;
+            double br = inf;
+            bool inside = true;
+            // Within r of the segment's axis.
+            if (dy != 0) {
+                double u0 = (dx * yy - rLen) / dy;
+                double u1 = (dx * yy + rLen) / dy;
+                if (u0 > u1)
+                    std::swap(u0, u1);
+                bl = std::max(bl, ax + u0);
+                br = std::min(br, ax + u1);
+            } else {
+                inside = yy >= -r && yy < r;
+            }
+            // Between the perpendiculars through the two ends.
+            if (dx != 0) {
+                double v0 = (-dy * yy) / dx;
+                double v1 = (len2 - dy * yy) / dx;
+                if (v0 > v1)
+                    std::swap(v0, v1);
+                bl = std::max(bl, ax + v0);
+                br = std::min(br, ax + v1);
+            } else {
+                inside = inside && dy * yy >= 0 && dy * yy <= len2;
+            }
+            if (inside && bl < br) {
+                lo = std::min(lo, bl);
+                hi = std::max(hi, br);
+            }
+        }
+        if (lo < hi) {
+            const double x0 = std::ceil(clampCoord(lo, -1, m_w + 1.0));
+            const double x1 = std::ceil(clampCoord(hi, -1, m_w + 1.0));
+            fillSpan(y, static_cast<int64_t>(x0), static_cast<int64_t>(x1), rgb);
+        }
+    }
+}
+
+void Raster::polyline(const int* xs, const int* ys, int n, uint32_t rgb, int width) {
+    if (!xs || !ys)
+        return;
+    for (int i = 0; i + 1 < n; ++i)
+        line(xs[i], ys[i], xs[i + 1], ys[i + 1], rgb, width);
+}
+
+namespace {
+
+// One polygon side, walked row by row: x is the first pixel at or right of the crossing
+// (the ceiling of the exact rational crossing), stepped without rounding drift.
+struct Edge {
+    int64_t y0, y1; // rows y0 .. y1 - 1
+    int64_t x;      // ceil of the crossing on the current row
+    int64_t rem;    // x * den - exact crossing * den, in [0, den)
+    int64_t qs, rs, den;
+
+    void step() {
+        x += qs;
+        if (rs > rem) {
+            x += 1;
+            rem = den - (rs - rem);
+        } else {
+            rem -= rs;
+        }
+    }
+};
+
+} // namespace
+
+void Raster::fillPolygon(const int* xs, const int* ys, int n, uint32_t rgb) {
+    if (!xs || !ys || n < 3 || m_w == 0 || m_h == 0)
+        return;
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int j = i + 1 == n ? 0 : i + 1;
+        int64_t xa = xs[i], ya = ys[i], xb = xs[j], yb = ys[j];
+        if (ya == yb)
+            continue;
+        if (ya > yb) {
+            std::swap(xa, xb);
+            std::swap(ya, yb);
+        }
+        Edge e;
+        e.y0 = std::max<int64_t>(ya, 0);
+        e.y1 = std::min<int64_t>(yb, m_h);
+        if (e.y0 >= e.y1)
+            continue;
+        const int64_t dx = xb - xa;
+        e.den = yb - ya;
+        const __int128 num = static_cast<__int128>(e.y0 - ya) * dx;
+        const int64_t c = ceilDiv(num, e.den);
+        e.rem = static_cast<int64_t>(static_cast<__int128>(c) * e.den - num);
+        e.x = xa + c;
+        e.qs = floorDiv(dx, e.den);
+        e.rs = dx - e.qs * e.den;
+        edges.push_back(e);
+    }
+    if (edges.empty())
+        return;
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    std::vector<Edge*> active;
+    std::vector<int64_t> xsRow;
+    size_t next = 0;
+    int64_t yEnd = 0;
+    for (const Edge& e : edges)
+        yEnd = std::max(yEnd, e.y1);
+    for (int64_t y = edges.front().y0; y < yEnd; ++y) {
+        while (next < edges.size() && edges[next].y0 == y)
+            active.push_back(&edges[next++]);
+        std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
+        if (active.empty()) {
+            if (next < edges.size()) {
+                y = edges[next].y0 - 1;
+                continue;
+            }
+            break;
+        }
+        xsRow.clear();
+        for (Edge* e : active)
+            xsRow.push_back(e->x);
+        std::sort(xsRow.begin(), xsRow.end());
+        for (size_t k = 0; k + 1 < xsRow.size(); k += 2)
+            fillSpan(y, xsRow[k], xsRow[k + 1], rgb);
+        for (Edge* e : active)
+            e->step();
+    }
+}
+
+void Raster::blit(const Raster& src, int sx, int sy, int w, int h, int dx, int dy) {
+    if (w <= 0 || h <= 0)
+        return;
+    // Clip against the source, then against this picture; destination = source + offset.
+    const int64_t ox = int64_t{dx} - sx;
+    const int64_t oy = int64_t{dy} - sy;
+    const int64_t x0 = std::max<int64_t>({sx, 0, -ox});
+    const int64_t y0 = std::max<int64_t>({sy, 0, -oy});
+    const int64_t x1 = std::min<int64_t>({int64_t{sx} + w, src.m_w, m_w - ox});
+    const int64_t y1 = std::min<int64_t>({int64_t{sy} + h, src.m_h, m_h - oy});
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
+    auto copyRow = [&](int64_t y) {
+        std::memmove(row(static_cast<int>(y + oy)) + x0 + ox, src.row(static_cast<int>(y)) + x0,
+                     bytes);
+    };
+    // A copy within one picture runs against the shift so that no row is read after it was
+    // overwritten.
+    if (&src == this && oy > 0) {
+        for (int64_t y = y1 - 1; y >= y0; --y)
+            copyRow(y);
+    } else {
+        for (int64_t y = y0; y < y1; ++y)
+            copyRow(y);
+    }
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# ./sento.sh [game options]   build (Release) and start the game
+# ./sento.sh test             build (Debug, ASan + UBSan) and run every test
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+caller="$PWD"
+cd "$here"
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  xvfb xauth xdotool
+  fonts-ipafont-gothic libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+install_missing() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "sento.sh: installing ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() { # dir type extra-cmake-args...
+  local dir="$1" type="$2"
+  shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  cmake --build "$dir"
+}
+
+install_missing
+
+if [ "${1:-}" = "test" ]; then
+  shift
+  build build/debug Debug -DSENTO_SANITIZE=ON -DSENTO_BENCH=OFF
+  cd build/debug
+  ctest --output-on-failure -j"$(nproc)" "$@"
+  exit $?
+fi
+
+build build/release Release -DSENTO_TESTS=OFF
+game="$here/build/release/app/sento"
+headless=0
+for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
+if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "sento.sh: no display found (DISPLAY is not set); run headless with: ./sento.sh --headless --frames 60 --screenshot shot.png, or under xvfb-run -a ./sento.sh" >&2
+  exit 1
+fi
+data="${XDG_DATA_HOME:-$HOME/.local/share}/sento"
+mkdir -p "$data"
+cd "$data"
+SENTO_CALLER_DIR="$caller" exec "$game" "$@"
