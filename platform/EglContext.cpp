@@ -30,7 +30,8 @@ EglContext::~EglContext() {
         eglDestroySurface(m_dpy, m_surf);
     if (m_ctx)
         eglDestroyContext(m_dpy, m_ctx);
-    eglTerminate(m_dpy);
+    // The display stays initialised: it is shared by every context of the process, and
+    // terminating it unloads the driver under whoever still uses it.
 }
 
 bool EglContext::create(int width, int height, std::string* error) {

@@ -41,10 +41,12 @@ TEST(CommandLine, Table) {
         CommandLine c = parseCommandLine(k.text);
         EXPECT_EQ(c.width, k.w);
         EXPECT_EQ(c.height, k.h);
-        if (c.hasX)
+        if (c.hasX) {
             EXPECT_EQ(c.x, k.x);
-        if (c.hasY)
+        }
+        if (c.hasY) {
             EXPECT_EQ(c.y, k.y);
+        }
         EXPECT_EQ(c.alpha, k.alpha);
         EXPECT_EQ(c.layeredFlags, k.flags);
         EXPECT_EQ(c.tool, k.tool);

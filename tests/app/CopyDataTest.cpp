@@ -48,11 +48,13 @@ TEST(CopyData, Table) {
         EXPECT_EQ(r.objects, k.objects);
         EXPECT_EQ(r.moveView, k.move);
         EXPECT_EQ(r.setHeading, k.heading);
-        if (k.heading)
+        if (k.heading) {
             EXPECT_EQ(r.heading, k.headingValue);
+        }
         EXPECT_EQ(r.hasTime, k.hasTime);
-        if (k.hasTime)
+        if (k.hasTime) {
             EXPECT_EQ(r.time, k.time);
+        }
     }
 }
 

@@ -27,7 +27,7 @@ TEST(ScanCode, KeysOfTheGameMapToTheirIndices) {
         {SDL_SCANCODE_ESCAPE, 1},       {SDL_SCANCODE_UNKNOWN, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(scanIndexOfSdl(c.sdl), c.index) << SDL_GetScancodeName(c.sdl);
+        EXPECT_EQ(scanIndexOfSdl(c.sdl), c.index) << "sdl scancode " << c.sdl;
 }
 
 TEST(ScanCode, EveryIndexIsInRangeAndLettersAreDistinct) {
