@@ -57,8 +57,13 @@ int runWindowed(const CommandLine& cl) {
     uint32_t lastTick = Clock::timeGetTime();
     HostEvent e;
     while (!window.destroyed()) {
-        while (window.poll(e))
+        // Input forces a frame at the next tick; run that tick before the next event, so a
+        // key pressed and released within one poll is still seen by a frame.
+        while (window.poll(e)) {
             dispatchHostEvent(&window, e);
+            if (g_mcp->m_bForceNextFrame)
+                g_mcp->wm_timer();
+        }
         while (auto block = feed.receive())
             WndProc(&window, Msg::CopyData, 0, reinterpret_cast<intptr_t>(block->c_str()));
         // One tick a millisecond; after a long frame a few catch up, the controller itself

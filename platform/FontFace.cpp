@@ -166,7 +166,10 @@ struct FontFace::Impl {
             return;
         if (f.bold())
             FT_Outline_EmboldenXY(&slot->outline, boldStrength(f.height()), 0);
-        const long offset = std::lround((cellW * 64.0 - double(slot->advance.x)) / 2 / 64);
+        // Half a pixel goes right: odd sizes round their advance up, and ink left of the
+        // cell would touch the previous character.
+        const auto offset =
+            static_cast<long>(std::floor((cellW * 64.0 - double(slot->advance.x)) / 128 + 0.5));
         if (FT_Render_Glyph(slot, aa ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
             return;
         const FT_Bitmap& bm = slot->bitmap;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The game's one text type: code page 932 bytes. Indices and lengths count characters, except
@@ -37,6 +38,7 @@ public:
     J_String& operator+=(unsigned char b);
 
     int length() const;
+    // 0 past the end and for a negative index; a double-byte character gives lead * 256 + trail.
     int charAt(int index) const;
     bool startsWith(const J_String& prefix, int toffset = 0) const;
     int indexOf(const J_String& str, int fromIndex = 0) const;

@@ -166,7 +166,7 @@ public:
     static std::vector<int32_t> getVector_Len(int32_t y, int32_t x, int32_t l);
     static std::vector<float> getVector_Len_f(const std::vector<int32_t>& v, float l);
     static std::vector<float> getVector_Len_f(const std::vector<float>& v, float l);
-    // Lengths; squares that would pass the 64-bit range saturate.
+    // Lengths; the squares are summed without overflow.
     static int64_t getLength(int64_t y0, int64_t x0, int64_t y1, int64_t x1);
     static int64_t getLength(int64_t z0, int64_t y0, int64_t x0, int64_t z1, int64_t y1,
                              int64_t x1);

@@ -11,16 +11,24 @@ namespace {
 
 constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
 
-// dy² + dx² (+ dz²) of 64-bit differences, held at the top of the range instead of wrapping.
-int64_t sumSquares(std::initializer_list<__int128> ds) {
+// dy² + dx² (+ dz²) of 64-bit differences, in 128 bits so that nothing wraps.
+unsigned __int128 squareSum(std::initializer_list<__int128> ds) {
+    constexpr unsigned __int128 cap = static_cast<unsigned __int128>(1) << 63;
     unsigned __int128 s = 0;
     for (__int128 d : ds) {
-        const unsigned __int128 m = static_cast<unsigned __int128>(d < 0 ? -d : d);
-        if (m > (static_cast<unsigned __int128>(1) << 32)) return kMax64;
+        unsigned __int128 m = static_cast<unsigned __int128>(d < 0 ? -d : d);
+        if (m > cap) m = cap;
         s += m * m;
-        if (s > static_cast<unsigned __int128>(kMax64)) return kMax64;
     }
-    return static_cast<int64_t>(s);
+    return s;
+}
+
+// sqrt_sqw of such a sum, continued by the same rule where the sum passes 63 bits.
+int64_t rootOfSquares(std::initializer_list<__int128> ds) {
+    const unsigned __int128 s = squareSum(ds);
+    if (s <= static_cast<unsigned __int128>(kMax64))
+        return PkJLib::sqrt_sqw(static_cast<int64_t>(s));
+    return PkJLib::ftol(std::sqrt(static_cast<float>(s) / 1073741824.0f) * 32768.0f);
 }
 
 // Truncating division and remainder, defined for the most negative value over -1.
@@ -194,14 +202,13 @@ std::vector<float> PkJLib::getVector_Len_f(const std::vector<float>& v, float l)
 }
 
 int64_t PkJLib::getLength(int64_t y0, int64_t x0, int64_t y1, int64_t x1) {
-    return sqrt_sqw(
-        sumSquares({static_cast<__int128>(y1) - y0, static_cast<__int128>(x1) - x0}));
+    return rootOfSquares({static_cast<__int128>(y1) - y0, static_cast<__int128>(x1) - x0});
 }
 
 int64_t PkJLib::getLength(int64_t z0, int64_t y0, int64_t x0, int64_t z1, int64_t y1,
                           int64_t x1) {
     const int64_t g = getLength(y0, x0, y1, x1);
-    return sqrt_sqw(sumSquares({static_cast<__int128>(z1) - z0, static_cast<__int128>(g)}));
+    return rootOfSquares({static_cast<__int128>(z1) - z0, static_cast<__int128>(g)});
 }
 
 int64_t PkJLib::getLength(const std::vector<int32_t>& p0, const std::vector<int32_t>& p1) {
@@ -414,7 +421,7 @@ std::vector<int32_t> PkJLib::getPolygon_LineD(int32_t y0, int32_t x0, int32_t y1
                                               int32_t d) {
     const int64_t dx = int64_t{x1} - x0;
     const int64_t dy = int64_t{y1} - y0;
-    const float len = std::sqrt(static_cast<float>(sumSquares({dx, dy})));
+    const float len = std::sqrt(static_cast<float>(squareSum({dx, dy})));
     if (len == 0.0f) return {};
     const float hy = static_cast<float>(wrapMul(dx, int64_t{d})) / len / 2.0f;
     const float hx = static_cast<float>(wrapMul(dy, int64_t{d})) / len / 2.0f;

@@ -134,7 +134,7 @@ TEST(AngleTest, IntegerAngles) {
     struct Sector {
         int d, expect;
     };
-    const Sector sectors[] = {{0, 0}, {11, 0}, {12, 1}, {34, 1}, {35, 2}, {348, 15}, {349, 16},
+    const Sector sectors[] = {{0, 0}, {11, 0}, {12, 1}, {33, 1}, {34, 2}, {348, 15}, {349, 16},
                               {355, 16}, {359, 16}};
     for (const auto& s : sectors) EXPECT_EQ(PkJLib::getAngle16from360(s.d), s.expect) << s.d;
 }
@@ -260,7 +260,7 @@ TEST(ShapeTest, RectanglesCirclesAndPointOnLine) {
         {{-5, 5, 15, 5}, true, true},    // through
         {{-5, -5, -1, 20}, false, false}, // both above the top
         {{-5, 15, 15, 15}, false, false}, // both beyond the right
-        {{-5, -4, 4, 15}, true, false},  // the quick test's bounding box passes it
+        {{-6, 5, 5, -6}, true, false},   // passes the corner: only the quick test says yes
         {{12, 4, 4, 12}, true, true},    // cuts the corner
     };
     for (const auto& r : rects) {
@@ -311,20 +311,25 @@ TEST(ShapeTest, ConvexPolygon) {
         int32_t y, x;
         bool expect;
     };
+    struct Case {
+        int32_t y, x;
+        bool inCcw, inCw;
+    };
     const Case cases[] = {
-        {5, 5, true},   {15, 5, false}, {5, -1, false}, {-1, 5, false},
-        {10, 5, true},  {5, 10, true},  {0, 0, true},
-        // On the line of the first edge, even far beyond the square's corner.
-        {0, 20, true},  {0, -30, true},
+        {5, 5, true, true},     {15, 5, false, false}, {5, -1, false, false},
+        {-1, 5, false, false},  {10, 5, true, true},   {5, 10, true, true},
+        {0, 0, true, true},
+        // On the line of the first edge, even far beyond the square's corner: the first
+        // edge runs along x for ccw and along y for cw.
+        {0, 20, true, false},   {0, -30, true, false}, {20, 0, false, true},
+        {-30, 0, false, true},
+        // On the line of a later edge, reached before any opposite sign.
+        {20, 10, true, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PkJLib::isPointInPolygon(c.y, c.x, ccw, 2, 4), c.expect) << c.y << "," << c.x;
-        EXPECT_EQ(PkJLib::isPointInPolygon(c.y, c.x, cw, 2, 4), c.expect) << c.y << "," << c.x;
+        EXPECT_EQ(PkJLib::isPointInPolygon(c.y, c.x, ccw, 2, 4), c.inCcw) << c.y << "," << c.x;
+        EXPECT_EQ(PkJLib::isPointInPolygon(c.y, c.x, cw, 2, 4), c.inCw) << c.y << "," << c.x;
     }
-    // An edge line met again after the first counts as inside too.
-    EXPECT_TRUE(PkJLib::isPointInPolygon(20, 10, ccw, 2, 4));
-    // The closing edge's sign alone decides the last step.
-    EXPECT_FALSE(PkJLib::isPointInPolygon(5, -1, ccw, 2, 4));
     EXPECT_FALSE(PkJLib::isPointInPolygon(5, 5, ccw, 4, 4)) << "vertices past the array";
     EXPECT_FALSE(PkJLib::isPointInPolygon(5, 5, ccw, 2, 1));
 }
