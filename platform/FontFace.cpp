@@ -68,6 +68,7 @@ struct Registry {
     std::mutex mutex;
     FT_Library library = nullptr;
     std::map<std::string, FT_Face> files;
+    std::map<std::string, std::string> paths; // family as asked -> font file
     std::map<std::tuple<std::string, int, bool>, std::weak_ptr<FontFace>> faces;
 
     FT_Face open(const std::string& path) {
@@ -261,11 +262,14 @@ std::string FontFace::findFile(std::string_view family) {
 std::shared_ptr<FontFace> FontFace::get(int pixelHeight, bool bold, std::string_view family) {
     if (pixelHeight < 1 || pixelHeight > kMaxHeight)
         return nullptr;
-    const std::string path = findFile(family);
-    if (path.empty())
-        return nullptr;
     Registry& reg = registry();
     std::lock_guard<std::mutex> lock(reg.mutex);
+    auto known = reg.paths.find(std::string(family));
+    if (known == reg.paths.end())
+        known = reg.paths.emplace(std::string(family), findFile(family)).first;
+    const std::string& path = known->second;
+    if (path.empty())
+        return nullptr;
     std::weak_ptr<FontFace>& slot = reg.faces[{path, pixelHeight, bold}];
     if (auto f = slot.lock())
         return f;

@@ -28,11 +28,14 @@ int32_t MainCanvasMath::RND_next(int32_t& count, int32_t& type, int32_t n, int32
     return r % n;
 }
 
-int32_t MainCanvasMath::RND_get(int32_t n) { return RND_next(RND_count, RND_type, n, 1, 4095); }
+int32_t MainCanvasMath::RND_get(int32_t n) {
+    return RND_next(RND_count, RND_type, n, 1, 4095);
+}
 
 std::vector<int32_t> MainCanvasMath::RND_getAry(int32_t n) {
     std::vector<int32_t> a;
-    for (int32_t i = 0; i < n; i++) a.push_back(i);
+    for (int32_t i = 0; i < n; i++)
+        a.push_back(i);
     for (int32_t i = 0; i < n; i++)
         std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(RND_get(n))]);
     return a;
@@ -54,7 +57,7 @@ int64_t MainCanvasMath::pow_2(int32_t n) {
 
 int64_t MainCanvasMath::pow_2_8(int32_t n) {
     // 2^(k/8) as the fractions the prices have always been computed with.
-    static constexpr int64_t kFactor[8][2] = {{1, 1},    {253, 232}, {44, 37},  {83, 64},
+    static constexpr int64_t kFactor[8][2] = {{1, 1},     {253, 232}, {44, 37}, {83, 64},
                                               {239, 169}, {128, 83},  {37, 22}, {255, 139}};
     const int64_t p = pow_2(n / 8);
     const __int128 b = static_cast<__int128>(p) * 256;

@@ -2,9 +2,9 @@
 
 #include "runtime/Math.h"
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -14,10 +14,11 @@
 
 namespace {
 
-void messageBoxToStderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void messageBoxToStderr(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+}
 
-template <class T>
-std::vector<T> resized(const std::vector<T>& src, int length, T v) {
+template <class T> std::vector<T> resized(const std::vector<T>& src, int length, T v) {
     if (length <= 0) return {};
     try {
         std::vector<T> out(static_cast<size_t>(length), v);
@@ -26,7 +27,7 @@ std::vector<T> resized(const std::vector<T>& src, int length, T v) {
         return out;
     } catch (const std::bad_alloc&) {
         // The store keeps its old array when it sees the short result.
-        PkJLib::s_pfnMessageBox("メモリが足りません");
+        PkJLib::m_pfnMessageBox("メモリが足りません");
         return {};
     }
 }
@@ -37,7 +38,7 @@ uint64_t pairKey(int32_t a, int32_t b) {
 
 } // namespace
 
-PkJLib::MessageBoxFn PkJLib::s_pfnMessageBox = messageBoxToStderr;
+PkJLib::MessageBoxFn PkJLib::m_pfnMessageBox = messageBoxToStderr;
 
 int32_t PkJLib::ftoi(double v) {
     if (std::isnan(v)) return 0;
@@ -92,8 +93,7 @@ std::vector<int64_t> PkJLib::arrayresize(const std::vector<int64_t>& src, int le
     return resized(src, length, v);
 }
 
-std::vector<int32_t> PkJLib::arrayresize_idx(const std::vector<int32_t>& src, int idx,
-                                             int length) {
+std::vector<int32_t> PkJLib::arrayresize_idx(const std::vector<int32_t>& src, int idx, int length) {
     std::vector<int32_t> out = resized<int32_t>({}, length, 0);
     for (size_t k = 0; k < out.size(); k++) {
         const int64_t j = static_cast<int64_t>(idx) + static_cast<int64_t>(k);
@@ -111,8 +111,7 @@ std::vector<int32_t> PkJLib::arrayadd(std::vector<int32_t> a, int32_t v0, int32_
     a.push_back(v1);
     return a;
 }
-std::vector<int32_t> PkJLib::arrayadd(std::vector<int32_t> a, int32_t v0, int32_t v1,
-                                      int32_t v2) {
+std::vector<int32_t> PkJLib::arrayadd(std::vector<int32_t> a, int32_t v0, int32_t v1, int32_t v2) {
     a.push_back(v0);
     a.push_back(v1);
     a.push_back(v2);
@@ -186,8 +185,7 @@ int PkJLib::searchIndexN(const std::vector<int32_t>& a, const std::vector<int32_
     const size_t end = clampEnd(a, s);
     for (size_t i = 0; i < end && i + un <= a.size(); i += un)
         if (std::equal(a.begin() + static_cast<std::ptrdiff_t>(i),
-                       a.begin() + static_cast<std::ptrdiff_t>(i + un),
-                       b.begin() + bi))
+                       a.begin() + static_cast<std::ptrdiff_t>(i + un), b.begin() + bi))
             return static_cast<int>(i);
     return -1;
 }
@@ -241,7 +239,8 @@ std::vector<int32_t> PkJLib::eraseRepeatN(const std::vector<int32_t>& a, int n) 
 
 std::vector<int32_t> PkJLib::getManyList(const std::vector<int32_t>& a, int cnt) {
     std::unordered_map<int32_t, int> counts;
-    for (int32_t v : a) counts[v]++;
+    for (int32_t v : a)
+        counts[v]++;
     std::vector<int32_t> out;
     for (int32_t v : eraseRepeat(a))
         if (counts[v] >= cnt) out.push_back(v);
@@ -271,15 +270,25 @@ std::vector<int32_t> PkJLib::sortAry(const std::vector<int32_t>& a, int size, in
 
 // ---- numbers ----
 
-int32_t PkJLib::abs(int32_t n) { return n < 0 ? wrapSub(0, n) : n; }
+int32_t PkJLib::abs(int32_t n) {
+    return n < 0 ? wrapSub(0, n) : n;
+}
 
-int64_t PkJLib::abs(int64_t n) { return n < 0 ? wrapSub(int64_t{0}, n) : n; }
+int64_t PkJLib::abs(int64_t n) {
+    return n < 0 ? wrapSub(int64_t{0}, n) : n;
+}
 
-int PkJLib::getSign(int32_t n) { return n > 0 ? 1 : (n < 0 ? -1 : 0); }
+int PkJLib::getSign(int32_t n) {
+    return n > 0 ? 1 : (n < 0 ? -1 : 0);
+}
 
-int PkJLib::getSign(int64_t n) { return n > 0 ? 1 : (n < 0 ? -1 : 0); }
+int PkJLib::getSign(int64_t n) {
+    return n > 0 ? 1 : (n < 0 ? -1 : 0);
+}
 
-int PkJLib::getSign(float f) { return f > 0.01f ? 1 : (f < -0.01f ? -1 : 0); }
+int PkJLib::getSign(float f) {
+    return f > 0.01f ? 1 : (f < -0.01f ? -1 : 0);
+}
 
 int PkJLib::sisyagonyu(float f) {
     const int t = ftoi(f);
@@ -318,7 +327,8 @@ int32_t PkJLib::getGCD(const std::vector<int32_t>& a) {
 std::vector<int32_t>& PkJLib::reduction(std::vector<int32_t>& a) {
     if (a.size() != 2 && a.size() != 3) return a;
     const int32_t g = getGCD(a);
-    for (int32_t& v : a) v /= g;
+    for (int32_t& v : a)
+        v /= g;
     const size_t n = a.size();
     if (a[n - 1] == 0) a[n - 2] = getSign(a[n - 2]);
     if (a[n - 2] == 0) a[n - 1] = getSign(a[n - 1]);
@@ -348,9 +358,13 @@ int64_t PkJLib::sqrti_sqw_up(int64_t a) {
     };
     const unsigned __int128 ua = static_cast<unsigned __int128>(a);
     int64_t r = static_cast<int64_t>(std::sqrt(static_cast<long double>(a)));
-    while (r > 0 && sq(r - 1) >= ua) r--;
-    while (sq(r) < ua) r++;
+    while (r > 0 && sq(r - 1) >= ua)
+        r--;
+    while (sq(r) < ua)
+        r++;
     return r;
 }
 
-float PkJLib::sqrt_f(float f) { return std::sqrt(f); }
+float PkJLib::sqrt_f(float f) {
+    return std::sqrt(f);
+}

@@ -40,7 +40,7 @@ public:
     // Message box for an array that could not be allocated; the host installs its own, the
     // default writes the text to stderr.
     using MessageBoxFn = void (*)(const char* text);
-    static MessageBoxFn s_pfnMessageBox;
+    static MessageBoxFn m_pfnMessageBox;
 
     // Conversions and arithmetic with a defined result where C++ has none. A float is made
     // whole by truncation towards zero; NaN gives 0 and values out of range saturate.
@@ -125,6 +125,7 @@ public:
     static int getSign(int32_t n);
     static int getSign(int64_t n);
     static int getSign(float f);
+    static int getSign(double f) { return getSign(static_cast<float>(f)); }
     static int sisyagonyu(float f);
     static int32_t getGCD(int32_t a, int32_t b);
     static int64_t getGCD(int64_t a, int64_t b);
@@ -157,7 +158,8 @@ public:
     static std::vector<int32_t> addVector(const std::vector<int32_t>& p,
                                           const std::vector<int32_t>& v, float l);
     static std::vector<float>& addVector_f(const std::vector<int32_t>& p, std::vector<float>& v);
-    static std::vector<int32_t>& subVector(std::vector<int32_t>& v0, const std::vector<int32_t>& v1);
+    static std::vector<int32_t>& subVector(std::vector<int32_t>& v0,
+                                           const std::vector<int32_t>& v1);
     static std::vector<float>& subVector(std::vector<float>& v0, const std::vector<float>& v1);
     // Components scaled to length l and rounded half away from zero.
     static std::vector<int32_t> getVector_Len(const std::vector<int32_t>& v, float l);
@@ -179,7 +181,8 @@ public:
     // The length of one vector.
     static float getLength_f(const std::vector<int32_t>& v);
     static float getLength_f(const std::vector<float>& v);
-    static std::vector<float> getCenter(const std::vector<int32_t>& a, const std::vector<int32_t>& b);
+    static std::vector<float> getCenter(const std::vector<int32_t>& a,
+                                        const std::vector<int32_t>& b);
 
     // Lines (a, b, c) of a*y + b*x + c = 0 and homogeneous points (D, Ny, Nx). The products
     // are exact for coordinates within +-2^20 (and well beyond for short segments); past the

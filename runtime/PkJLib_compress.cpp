@@ -80,9 +80,13 @@ template <class T> bool decompress(const std::vector<T>& src, size_t length, std
 
 } // namespace
 
-std::vector<int8_t> PkJLib::compressSB(const std::vector<int8_t>& src) { return compress(src); }
+std::vector<int8_t> PkJLib::compressSB(const std::vector<int8_t>& src) {
+    return compress(src);
+}
 
-std::vector<int16_t> PkJLib::compressSW(const std::vector<int16_t>& src) { return compress(src); }
+std::vector<int16_t> PkJLib::compressSW(const std::vector<int16_t>& src) {
+    return compress(src);
+}
 
 bool PkJLib::decompressSB(const std::vector<int8_t>& src, size_t length, std::vector<int8_t>& dst) {
     return decompress(src, length, dst);

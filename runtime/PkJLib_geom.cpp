@@ -2,9 +2,9 @@
 #include "runtime/Math.h"
 #include "runtime/PkJLib.h"
 
-#include <cstddef>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace {
@@ -32,14 +32,24 @@ int64_t rootOfSquares(std::initializer_list<__int128> ds) {
 }
 
 // Truncating division and remainder, defined for the most negative value over -1.
-int64_t divTrunc(int64_t n, int64_t d) { return d == -1 ? PkJLib::wrapSub(int64_t{0}, n) : n / d; }
-int64_t remTrunc(int64_t n, int64_t d) { return d == -1 ? 0 : n % d; }
+int64_t divTrunc(int64_t n, int64_t d) {
+    return d == -1 ? PkJLib::wrapSub(int64_t{0}, n) : n / d;
+}
+int64_t remTrunc(int64_t n, int64_t d) {
+    return d == -1 ? 0 : n % d;
+}
 
-int signOf(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int signOf(int64_t v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
-float clampUnit(float v) { return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v); }
+float clampUnit(float v) {
+    return v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : v);
+}
 
-float lengthOf(float y, float x) { return std::sqrt(y * y + x * x); }
+float lengthOf(float y, float x) {
+    return std::sqrt(y * y + x * x);
+}
 
 float lengthOf(float z, float y, float x) {
     const float g = lengthOf(y, x);
@@ -52,7 +62,8 @@ template <class T> float vectorLength(const std::vector<T>& v) {
         return lengthOf(static_cast<float>(v[0]), static_cast<float>(v[1]),
                         static_cast<float>(v[2]));
     float s = 0.0f;
-    for (T e : v) s += static_cast<float>(e) * static_cast<float>(e);
+    for (T e : v)
+        s += static_cast<float>(e) * static_cast<float>(e);
     return std::sqrt(s);
 }
 
@@ -60,7 +71,8 @@ template <class T> std::vector<float> scaledF(const std::vector<T>& v, float l) 
     const float len = vectorLength(v);
     std::vector<float> out;
     out.reserve(v.size());
-    for (T e : v) out.push_back(static_cast<float>(e) * l / len);
+    for (T e : v)
+        out.push_back(static_cast<float>(e) * l / len);
     return out;
 }
 
@@ -90,7 +102,9 @@ float PkJLib::getAngleYX360f(float y, float x) {
     return a;
 }
 
-int PkJLib::getAngleYX360(int32_t y, int32_t x) { return ftoi(getAngleYX360f(y, x)); }
+int PkJLib::getAngleYX360(int32_t y, int32_t x) {
+    return ftoi(getAngleYX360f(y, x));
+}
 
 float PkJLib::getAngle(float w, float v) {
     if (w == 0.0f) return v > 0.0f ? 0.0f : 180.0f;
@@ -131,12 +145,15 @@ float PkJLib::diffAngle90(float a, float b) {
     return std::min(d, 180.0f - d);
 }
 
-int PkJLib::getAngle16from360(int d) { return (d + 11) * 16 / 360; }
+int PkJLib::getAngle16from360(int d) {
+    return (d + 11) * 16 / 360;
+}
 
 // ---- vectors and lengths ----
 
 std::vector<int32_t>& PkJLib::addVector(std::vector<int32_t>& p, const std::vector<int32_t>& v) {
-    for (size_t i = 0; i < p.size() && i < v.size(); i++) p[i] = wrapAdd(p[i], v[i]);
+    for (size_t i = 0; i < p.size() && i < v.size(); i++)
+        p[i] = wrapAdd(p[i], v[i]);
     return p;
 }
 
@@ -146,32 +163,36 @@ std::vector<int32_t> PkJLib::addVector(int32_t pz, int32_t py, int32_t px,
     return addVector(p, v);
 }
 
-std::vector<int32_t> PkJLib::addVector(const std::vector<int32_t>& p,
-                                       const std::vector<int32_t>& v, float l) {
+std::vector<int32_t> PkJLib::addVector(const std::vector<int32_t>& p, const std::vector<int32_t>& v,
+                                       float l) {
     if (p.empty() || v.empty()) return {};
     std::vector<int32_t> out = p;
     return addVector(out, getVector_Len(v, l));
 }
 
 std::vector<float>& PkJLib::addVector_f(const std::vector<int32_t>& p, std::vector<float>& v) {
-    for (size_t i = 0; i < p.size() && i < v.size(); i++) v[i] += static_cast<float>(p[i]);
+    for (size_t i = 0; i < p.size() && i < v.size(); i++)
+        v[i] += static_cast<float>(p[i]);
     return v;
 }
 
 std::vector<int32_t>& PkJLib::subVector(std::vector<int32_t>& v0, const std::vector<int32_t>& v1) {
-    for (size_t i = 0; i < v0.size() && i < v1.size(); i++) v0[i] = wrapSub(v0[i], v1[i]);
+    for (size_t i = 0; i < v0.size() && i < v1.size(); i++)
+        v0[i] = wrapSub(v0[i], v1[i]);
     return v0;
 }
 
 std::vector<float>& PkJLib::subVector(std::vector<float>& v0, const std::vector<float>& v1) {
-    for (size_t i = 0; i < v0.size() && i < v1.size(); i++) v0[i] -= v1[i];
+    for (size_t i = 0; i < v0.size() && i < v1.size(); i++)
+        v0[i] -= v1[i];
     return v0;
 }
 
 std::vector<int32_t> PkJLib::getVector_Len(const std::vector<int32_t>& v, float l) {
     std::vector<int32_t> out;
     out.reserve(v.size());
-    for (float c : scaledF(v, l)) out.push_back(sisyagonyu(c));
+    for (float c : scaledF(v, l))
+        out.push_back(sisyagonyu(c));
     return out;
 }
 
@@ -205,8 +226,7 @@ int64_t PkJLib::getLength(int64_t y0, int64_t x0, int64_t y1, int64_t x1) {
     return rootOfSquares({static_cast<__int128>(y1) - y0, static_cast<__int128>(x1) - x0});
 }
 
-int64_t PkJLib::getLength(int64_t z0, int64_t y0, int64_t x0, int64_t z1, int64_t y1,
-                          int64_t x1) {
+int64_t PkJLib::getLength(int64_t z0, int64_t y0, int64_t x0, int64_t z1, int64_t y1, int64_t x1) {
     const int64_t g = getLength(y0, x0, y1, x1);
     return rootOfSquares({static_cast<__int128>(z1) - z0, static_cast<__int128>(g)});
 }
@@ -229,20 +249,26 @@ float PkJLib::getLength_f(float z0, float y0, float x0, float z1, float y1, floa
 float PkJLib::getLength_f(const std::vector<int32_t>& p0, const std::vector<int32_t>& p1) {
     if (p0.size() != p1.size()) return 0.0f;
     std::vector<int64_t> d;
-    for (size_t i = 0; i < p0.size(); i++) d.push_back(int64_t{p1[i]} - p0[i]);
+    for (size_t i = 0; i < p0.size(); i++)
+        d.push_back(int64_t{p1[i]} - p0[i]);
     return vectorLength(d);
 }
 
 float PkJLib::getLength_f(const std::vector<float>& p0, const std::vector<float>& p1) {
     if (p0.size() != p1.size()) return 0.0f;
     std::vector<float> d;
-    for (size_t i = 0; i < p0.size(); i++) d.push_back(p1[i] - p0[i]);
+    for (size_t i = 0; i < p0.size(); i++)
+        d.push_back(p1[i] - p0[i]);
     return vectorLength(d);
 }
 
-float PkJLib::getLength_f(const std::vector<int32_t>& v) { return vectorLength(v); }
+float PkJLib::getLength_f(const std::vector<int32_t>& v) {
+    return vectorLength(v);
+}
 
-float PkJLib::getLength_f(const std::vector<float>& v) { return vectorLength(v); }
+float PkJLib::getLength_f(const std::vector<float>& v) {
+    return vectorLength(v);
+}
 
 std::vector<float> PkJLib::getCenter(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
     if (a.size() < 2 || b.size() < 2) return {};
@@ -265,8 +291,7 @@ std::vector<int64_t> PkJLib::getLineEquation_point_yx(int64_t y0, int64_t x0, in
     return {a, b, c};
 }
 
-std::vector<int64_t> PkJLib::getLineEquation_slant_yx(int64_t y, int64_t x, int64_t w,
-                                                      int64_t v) {
+std::vector<int64_t> PkJLib::getLineEquation_slant_yx(int64_t y, int64_t x, int64_t w, int64_t v) {
     return {w, v, wrapSub(wrapSub(int64_t{0}, wrapMul(w, y)), wrapMul(v, x))};
 }
 
@@ -281,8 +306,7 @@ std::vector<int64_t> PkJLib::getPointOfIntersection(const std::vector<int64_t>& 
 }
 
 std::vector<int64_t> PkJLib::getCrossOfSegment(int32_t fy0, int32_t fx0, int32_t ty0, int32_t tx0,
-                                               int32_t fy1, int32_t fx1, int32_t ty1,
-                                               int32_t tx1) {
+                                               int32_t fy1, int32_t fx1, int32_t ty1, int32_t tx1) {
     if (fy0 == fy1 && fx0 == fx1) return {1, fy0, fx0};
     if (fy0 == ty1 && fx0 == tx1) return {1, fy0, fx0};
     if (ty0 == fy1 && tx0 == fx1) return {1, ty0, tx0};
@@ -330,8 +354,8 @@ bool PkJLib::isLineInRectangle_yx(int32_t lfy, int32_t lfx, int32_t lty, int32_t
     return true;
 }
 
-bool PkJLib::isLineInRectangle2_yx(int32_t lfy, int32_t lfx, int32_t lty, int32_t ltx,
-                                   int32_t rfy, int32_t rfx, int32_t rty, int32_t rtx) {
+bool PkJLib::isLineInRectangle2_yx(int32_t lfy, int32_t lfx, int32_t lty, int32_t ltx, int32_t rfy,
+                                   int32_t rfx, int32_t rty, int32_t rtx) {
     return isPointInRectangle_yx(lfy, lfx, rfy, rfx, rty, rtx) ||
            isPointInRectangle_yx(lty, ltx, rfy, rfx, rty, rtx) ||
            isCrossOfRectangle(lfy, lfx, lty, ltx, rfy, rfx, rty, rtx);
@@ -358,8 +382,8 @@ bool PkJLib::isPointInCircle(int64_t y, int64_t x, int64_t cy, int64_t cx, int64
 std::vector<int64_t> PkJLib::getPointOfSlant_yx(int32_t y, int32_t x, int32_t fy, int32_t fx,
                                                 int32_t ty, int32_t tx) {
     const std::vector<int64_t> l = getLineEquation_point_yx(fy, fx, ty, tx);
-    return getPointOfIntersection(
-        l, getLineEquation_slant_yx(y, x, wrapSub(int64_t{0}, l[1]), l[0]));
+    return getPointOfIntersection(l,
+                                  getLineEquation_slant_yx(y, x, wrapSub(int64_t{0}, l[1]), l[0]));
 }
 
 std::vector<int64_t> PkJLib::getPointOfSlant(const std::vector<int32_t>& p,
@@ -390,8 +414,7 @@ int64_t PkJLib::getCrossPointVector2(int64_t y, int64_t x, int64_t fy, int64_t f
                    wrapMul(wrapSub(ty, fy), wrapSub(x, fx)));
 }
 
-int64_t PkJLib::getCrossPointVector2(int64_t y, int64_t x, const std::vector<int32_t>& a,
-                                     int idx) {
+int64_t PkJLib::getCrossPointVector2(int64_t y, int64_t x, const std::vector<int32_t>& a, int idx) {
     if (idx < 0 || static_cast<size_t>(idx) + 4 > a.size()) return 0;
     const size_t i = static_cast<size_t>(idx);
     return getCrossPointVector2(y, x, a[i], a[i + 1], a[i + 2], a[i + 3]);
@@ -399,8 +422,7 @@ int64_t PkJLib::getCrossPointVector2(int64_t y, int64_t x, const std::vector<int
 
 bool PkJLib::isPointInPolygon(int32_t y, int32_t x, const std::vector<int32_t>& pyx, int idx,
                               int len) {
-    if (len < 2 || idx < 0 ||
-        static_cast<size_t>(idx) + 2 * static_cast<size_t>(len) > pyx.size())
+    if (len < 2 || idx < 0 || static_cast<size_t>(idx) + 2 * static_cast<size_t>(len) > pyx.size())
         return false;
     const int64_t c0 = getCrossPointVector2(y, x, pyx, idx);
     if (c0 == 0) return true;
@@ -437,8 +459,7 @@ std::vector<int32_t> PkJLib::getPolygon_LineD(int32_t y0, int32_t x0, int32_t y1
     const auto across = [](int32_t u, float h) {
         return ftoi(static_cast<float>(u) + 2.0f * h + 0.5f);
     };
-    return {uy0, across(ux0, hx), across(uy0, hy), ux0,
-            across(uy1, hy), ux1, uy1, across(ux1, hx)};
+    return {uy0, across(ux0, hx), across(uy0, hy), ux0, across(uy1, hy), ux1, uy1, across(ux1, hx)};
 }
 
 std::vector<int32_t> PkJLib::getLine_CenterVectorLen(int32_t y, int32_t x, int32_t w, int32_t v,
@@ -447,8 +468,8 @@ std::vector<int32_t> PkJLib::getLine_CenterVectorLen(int32_t y, int32_t x, int32
     return {wrapAdd(y, h[0]), wrapAdd(x, h[1]), wrapSub(y, h[0]), wrapSub(x, h[1])};
 }
 
-std::vector<int32_t> PkJLib::getPolygon_CenterVectorLenD(int32_t y, int32_t x, int32_t w,
-                                                         int32_t v, int32_t l, int32_t d) {
+std::vector<int32_t> PkJLib::getPolygon_CenterVectorLenD(int32_t y, int32_t x, int32_t w, int32_t v,
+                                                         int32_t l, int32_t d) {
     const std::vector<int32_t> s = getLine_CenterVectorLen(y, x, w, v, l);
     return getPolygon_LineD(s[0], s[1], s[2], s[3], d);
 }

@@ -12,7 +12,9 @@ namespace {
 using SB = std::vector<int8_t>;
 using SW = std::vector<int16_t>;
 
-template <class T> std::vector<T> rep(T v, size_t n) { return std::vector<T>(n, v); }
+template <class T> std::vector<T> rep(T v, size_t n) {
+    return std::vector<T>(n, v);
+}
 template <class T> std::vector<T> cat(std::vector<T> a, const std::vector<T>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -45,8 +47,8 @@ TEST(CompressTest, Examples) {
     EXPECT_EQ(PkJLib::compressSW(rep<int16_t>(-7, 32769)), (SW{-7, -7, 32767}));
     EXPECT_EQ(PkJLib::compressSW(rep<int16_t>(-7, 32770)), (SW{-7, -7, 32767, 1}));
     EXPECT_EQ(PkJLib::compressSW(SW{300, 300, 300, 1}), (SW{300, 300, 1, 1}));
-    // Only pairs: one and a half times the input.
-    EXPECT_EQ(PkJLib::compressSB(SB{1, 1, 2, 2, 3, 3}).size(), 9u);
+    // Pairs only: close to one and a half times the input.
+    EXPECT_EQ(PkJLib::compressSB(SB{1, 1, 2, 2, 3, 3, 4}), (SB{1, 1, 0, 2, 2, 0, 3, 3, 0, 4}));
 }
 
 template <class T> void roundTrip(uint32_t seed) {
@@ -55,21 +57,21 @@ template <class T> void roundTrip(uint32_t seed) {
     // Run lengths around every boundary of the scheme, values from a small set so that
     // neighbouring runs often share a value.
     const size_t lengths[] = {1, 2, 3, 4, M, M + 1, M + 2, M + 3, 2 * M + 1, 2 * M + 2, 2 * M + 3};
+    // The extremes too: a literal equal to M or below 0 must never read as a count.
+    const T values[] = {
+        -2, -1, 0, 1, 2, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
     for (int trial = 0; trial < 60; trial++) {
         std::vector<T> in;
         const int runs = static_cast<int>(rng() % 12);
         for (int r = 0; r < runs; r++) {
             const size_t len = rng() % 3 == 0 ? lengths[rng() % std::size(lengths)] : rng() % 6 + 1;
-            const T v = static_cast<T>(static_cast<int>(rng() % 5) - 2 +
-                                       (rng() % 7 == 0 ? std::numeric_limits<T>::min() : 0));
-            in.insert(in.end(), len, v);
+            in.insert(in.end(), len, values[rng() % std::size(values)]);
         }
-        const std::vector<T> packed = PkJLib::compressSB(SB{}).empty() ? [&] {
-            if constexpr (sizeof(T) == 1)
-                return PkJLib::compressSB(in);
-            else
-                return PkJLib::compressSW(in);
-        }() : std::vector<T>{};
+        std::vector<T> packed;
+        if constexpr (sizeof(T) == 1)
+            packed = PkJLib::compressSB(in);
+        else
+            packed = PkJLib::compressSW(in);
         EXPECT_LE(packed.size(), in.size() + in.size() / 2);
         std::vector<T> out;
         bool ok;
@@ -105,8 +107,8 @@ TEST(CompressTest, DecodingIsBoundedByTheStatedLength) {
 
     // A negative count is no count the encoder writes.
     EXPECT_FALSE(PkJLib::decompressSB(SB{3, 3, -5, 1}, 4, out));
-    EXPECT_FALSE(PkJLib::decompressSW(SW{3, 3, -1}, 2, std::vector<int16_t>{} = {}, out) ||
-                 false);
+    SW w;
+    EXPECT_FALSE(PkJLib::decompressSW(SW{3, 3, -1}, 2, w));
 
     // A small input that asks for 32767 × 100000 elements is refused before allocating.
     SW hostile{9, 9};

@@ -18,10 +18,17 @@ TEST(NumberTest, GcdAndReduction) {
         int64_t a, b, expect;
     };
     const Case cases[] = {
-        {0, 0, 1},   {0, -6, 6},  {12, 18, 6},  {7, 1, 1},       {-12, 18, 6},
-        {5, 5, 5},   {1071, 462, 21}, {-8, 0, 8},
+        {0, 0, 1},
+        {0, -6, 6},
+        {12, 18, 6},
+        {7, 1, 1},
+        {-12, 18, 6},
+        {5, 5, 5},
+        {1071, 462, 21},
+        {-8, 0, 8},
         // Far-apart values: a subtraction loop would take 5 * 10^17 steps.
-        {2, 1000000000000000000, 2}, {999999999999999999, 3, 3},
+        {2, 1000000000000000000, 2},
+        {999999999999999999, 3, 3},
         {INT64_MIN, 6, 2},
     };
     for (const auto& c : cases) {
@@ -38,9 +45,9 @@ TEST(NumberTest, GcdAndReduction) {
     // After the division a zero last element turns the one before into its sign, and a
     // zero there turns the last into its sign.
     const Red reds[] = {
-        {{4, 6}, {2, 3}},          {{-4, 0}, {-1, 0}},       {{0, 5}, {0, 1}},
-        {{0, 0}, {0, 0}},          {{2, 4, 6}, {1, 2, 3}},   {{6, 4, 0}, {3, 1, 0}},
-        {{0, 0, 7}, {0, 0, 1}},    {{4, 0, -6}, {2, 0, -1}}, {{-3, 9, 12}, {-1, 3, 4}},
+        {{4, 6}, {2, 3}},       {{-4, 0}, {-1, 0}},       {{0, 5}, {0, 1}},
+        {{0, 0}, {0, 0}},       {{2, 4, 6}, {1, 2, 3}},   {{6, 4, 0}, {3, 1, 0}},
+        {{0, 0, 7}, {0, 0, 1}}, {{4, 0, -6}, {2, 0, -1}}, {{-3, 9, 12}, {-1, 3, 4}},
     };
     for (const auto& r : reds) {
         V v = r.in;
@@ -67,9 +74,10 @@ TEST(NumberTest, SignsRoundingAndRoots) {
         float f;
         int expect;
     };
-    const Round rounds[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-2.49f, -2}, {0.0f, 0},
-                            {-0.5f, -1}, {7.0f, 7}};
-    for (const auto& r : rounds) EXPECT_EQ(PkJLib::sisyagonyu(r.f), r.expect) << r.f;
+    const Round rounds[] = {{2.5f, 3}, {-2.5f, -3}, {2.49f, 2}, {-2.49f, -2},
+                            {0.0f, 0}, {-0.5f, -1}, {7.0f, 7}};
+    for (const auto& r : rounds)
+        EXPECT_EQ(PkJLib::sisyagonyu(r.f), r.expect) << r.f;
 
     // Expected roots from the single-precision rule worked out separately.
     struct Root {
@@ -86,11 +94,19 @@ TEST(NumberTest, SignsRoundingAndRoots) {
                           {int64_t{1} << 40, 1048576},
                           {1000000000007, 1000000},
                           {int64_t{1} << 62, 2147483648}};
-    for (const auto& r : roots) EXPECT_EQ(PkJLib::sqrt_sqw(r.a), r.sqw) << r.a;
+    for (const auto& r : roots)
+        EXPECT_EQ(PkJLib::sqrt_sqw(r.a), r.sqw) << r.a;
 
-    const Root ups[] = {{4, 2},   {5, 3},   {16, 4}, {0, 0}, {-3, 0}, {1, 1},
-                        {INT64_MAX, 3037000500}, {9223372030926249001, 3037000499}};
-    for (const auto& r : ups) EXPECT_EQ(PkJLib::sqrti_sqw_up(r.a), r.sqw) << r.a;
+    const Root ups[] = {{4, 2},
+                        {5, 3},
+                        {16, 4},
+                        {0, 0},
+                        {-3, 0},
+                        {1, 1},
+                        {INT64_MAX, 3037000500},
+                        {9223372030926249001, 3037000499}};
+    for (const auto& r : ups)
+        EXPECT_EQ(PkJLib::sqrti_sqw_up(r.a), r.sqw) << r.a;
 
     EXPECT_EQ(Math::sqrt(int32_t{24}), 5);
     EXPECT_EQ(Math::sqrt(int32_t{-4}), 0);
@@ -104,11 +120,20 @@ TEST(AngleTest, IntegerAngles) {
         int32_t y, x, expect;
     };
     const Case cases[] = {
-        {1, 0, 90},    {0, -1, 180},   {-1, 0, 270},    {0, 0, -1},
-        {0, 1, 0},     {1, 1, 45},     {-5, -5, 225},   {3, 4, 36},
-        {-3, 4, 323},  {7, -24, 163},
+        {1, 0, 90},
+        {0, -1, 180},
+        {-1, 0, 270},
+        {0, 0, -1},
+        {0, 1, 0},
+        {1, 1, 45},
+        {-5, -5, 225},
+        {3, 4, 36},
+        {-3, 4, 323},
+        {7, -24, 163},
         // Reduced squares past 32 bits: the sum is taken in 64 bits.
-        {40000, 30001, 53}, {-40000, 30001, 306}, {46341, 46340, 45},
+        {40000, 30001, 53},
+        {-40000, 30001, 306},
+        {46341, 46340, 45},
         {-2000000000, 1999999999, 315},
     };
     for (const auto& c : cases)
@@ -134,18 +159,18 @@ TEST(AngleTest, IntegerAngles) {
     struct Sector {
         int d, expect;
     };
-    const Sector sectors[] = {{0, 0}, {11, 0}, {12, 1}, {33, 1}, {34, 2}, {348, 15}, {349, 16},
-                              {355, 16}, {359, 16}};
-    for (const auto& s : sectors) EXPECT_EQ(PkJLib::getAngle16from360(s.d), s.expect) << s.d;
+    const Sector sectors[] = {{0, 0},    {11, 0},   {12, 1},   {33, 1},  {34, 2},
+                              {348, 15}, {349, 16}, {355, 16}, {359, 16}};
+    for (const auto& s : sectors)
+        EXPECT_EQ(PkJLib::getAngle16from360(s.d), s.expect) << s.d;
 }
 
 TEST(AngleTest, AtanAnglesAndFastMath) {
     struct Case {
         float w, v, expect;
     };
-    const Case cases[] = {{0, 5, 0},      {0, -5, 180},  {0, 0, 180},    {1, 1, 45},
-                          {1, -1, 135},   {-1, -1, 225}, {-1, 1, 315},   {3, 0, 90},
-                          {-3, 0, 270}};
+    const Case cases[] = {{0, 5, 0},     {0, -5, 180}, {0, 0, 180}, {1, 1, 45},  {1, -1, 135},
+                          {-1, -1, 225}, {-1, 1, 315}, {3, 0, 90},  {-3, 0, 270}};
     for (const auto& c : cases)
         EXPECT_NEAR(PkJLib::getAngle(c.w, c.v), c.expect, 1e-3f) << c.w << ", " << c.v;
     EXPECT_NEAR(PkJLib::getAngle(10, 10, 11, 9), 135.0f, 1e-3f);
@@ -167,11 +192,10 @@ TEST(VectorTest, ScalingAndLengths) {
     };
     // Reference values from the integer formula worked out separately; the last two pass
     // the 64-bit range in y² l² and are exact here.
-    const Int2 ints[] = {{3, 4, 10, {6, 8}},   {-3, 4, 10, {-6, 8}},
-                         {3, 4, -10, {-6, -8}}, {1, 1, 10, {7, 7}},
-                         {0, -7, 19, {0, -19}}, {5, 12, 26, {10, 24}},
-                         {0, 0, 5, {0, 0}},     {100000, 100000, 19, {13, 13}},
-                         {2000000000, 1, 30000, {30000, 0}}};
+    const Int2 ints[] = {
+        {3, 4, 10, {6, 8}}, {-3, 4, 10, {-6, 8}},           {3, 4, -10, {-6, -8}},
+        {1, 1, 10, {7, 7}}, {0, -7, 19, {0, -19}},          {5, 12, 26, {10, 24}},
+        {0, 0, 5, {0, 0}},  {100000, 100000, 19, {13, 13}}, {2000000000, 1, 30000, {30000, 0}}};
     for (const auto& c : ints)
         EXPECT_EQ(PkJLib::getVector_Len(c.y, c.x, c.l), c.expect) << c.y << ", " << c.x;
 
@@ -206,8 +230,7 @@ TEST(VectorTest, ScalingAndLengths) {
     EXPECT_FLOAT_EQ(PkJLib::getLength_f(0, 0, 0, 12, 3, 4), 13.0f);
     EXPECT_FLOAT_EQ(PkJLib::getLength_f(V{3, 4}), 5.0f);
     EXPECT_FLOAT_EQ(PkJLib::getLength_f(V{12, 3, 4}), 13.0f);
-    EXPECT_FLOAT_EQ(PkJLib::getLength_f(std::vector<float>{0, 0}, std::vector<float>{3, 4}),
-                    5.0f);
+    EXPECT_FLOAT_EQ(PkJLib::getLength_f(std::vector<float>{0, 0}, std::vector<float>{3, 4}), 5.0f);
     EXPECT_EQ(PkJLib::getCenter(V{0, 1}, V{3, 4}), (std::vector<float>{1.5f, 2.5f}));
 }
 
@@ -231,10 +254,10 @@ TEST(LineTest, EquationsAndIntersections) {
         {{0, 0, 10, 10}, {10, 10, 20, 0}, {1, 10, 10}},         // shared end
         {{3, 4, 10, 10}, {3, 4, 0, 0}, {1, 3, 4}},
         {{0, 0, 5, 5}, {9, 9, 5, 5}, {1, 5, 5}},
-        {{0, 0, 10, 0}, {0, 5, 10, 5}, {}},                      // parallel
-        {{0, 0, 10, 0}, {5, 0, 20, 0}, {}},                      // overlapping, D = 0
-        {{0, 0, 10, 10}, {20, 0, 12, 8}, {}},                    // lines meet beyond an end
-        {{0, 0, 0, 10}, {-5, 5, 5, 5}, {100, 0, 500}},           // (0, 5)
+        {{0, 0, 10, 0}, {0, 5, 10, 5}, {}},            // parallel
+        {{0, 0, 10, 0}, {5, 0, 20, 0}, {}},            // overlapping, D = 0
+        {{0, 0, 10, 10}, {20, 0, 12, 8}, {}},          // lines meet beyond an end
+        {{0, 0, 0, 10}, {-5, 5, 5, 5}, {100, 0, 500}}, // (0, 5)
     };
     for (const auto& c : crosses) {
         const L got = PkJLib::getCrossOfSegment(c.s0[0], c.s0[1], c.s0[2], c.s0[3], c.s1[0],
@@ -256,12 +279,12 @@ TEST(ShapeTest, RectanglesCirclesAndPointOnLine) {
         bool quick, full;
     };
     const Rect rects[] = {
-        {{2, 2, 8, 8}, true, true},      // inside
-        {{-5, 5, 15, 5}, true, true},    // through
+        {{2, 2, 8, 8}, true, true},       // inside
+        {{-5, 5, 15, 5}, true, true},     // through
         {{-5, -5, -1, 20}, false, false}, // both above the top
         {{-5, 15, 15, 15}, false, false}, // both beyond the right
-        {{-6, 5, 5, -6}, true, false},   // passes the corner: only the quick test says yes
-        {{12, 4, 4, 12}, true, true},    // cuts the corner
+        {{-6, 5, 5, -6}, true, false},    // passes the corner: only the quick test says yes
+        {{12, 4, 4, 12}, true, true},     // cuts the corner
     };
     for (const auto& r : rects) {
         EXPECT_EQ(PkJLib::isLineInRectangle_yx(r.l[0], r.l[1], r.l[2], r.l[3], 0, 0, 10, 10),
@@ -286,9 +309,9 @@ TEST(ShapeTest, RectanglesCirclesAndPointOnLine) {
         bool expect;
     };
     const On ons[] = {
-        {{5, 5}, {0, 0}, {10, 10}, true},  {{5, 6}, {0, 0}, {10, 10}, false},
+        {{5, 5}, {0, 0}, {10, 10}, true},    {{5, 6}, {0, 0}, {10, 10}, false},
         {{12, 12}, {0, 0}, {10, 10}, false}, {{1, 2}, {0, 0}, {2, 4}, true},
-        {{1, 1}, {0, 0}, {2, 4}, false},   {{0, 7}, {0, 10}, {0, 0}, true},
+        {{1, 1}, {0, 0}, {2, 4}, false},     {{0, 7}, {0, 10}, {0, 0}, true},
         {{3, 1}, {0, 0}, {9, 3}, true},
     };
     for (const auto& o : ons) {
@@ -309,19 +332,21 @@ TEST(ShapeTest, ConvexPolygon) {
     const V cw{7, 7, 0, 0, 10, 0, 10, 10, 0, 10};
     struct Case {
         int32_t y, x;
-        bool expect;
-    };
-    struct Case {
-        int32_t y, x;
         bool inCcw, inCw;
     };
     const Case cases[] = {
-        {5, 5, true, true},     {15, 5, false, false}, {5, -1, false, false},
-        {-1, 5, false, false},  {10, 5, true, true},   {5, 10, true, true},
+        {5, 5, true, true},
+        {15, 5, false, false},
+        {5, -1, false, false},
+        {-1, 5, false, false},
+        {10, 5, true, true},
+        {5, 10, true, true},
         {0, 0, true, true},
         // On the line of the first edge, even far beyond the square's corner: the first
         // edge runs along x for ccw and along y for cw.
-        {0, 20, true, false},   {0, -30, true, false}, {20, 0, false, true},
+        {0, 20, true, false},
+        {0, -30, true, false},
+        {20, 0, false, true},
         {-30, 0, false, true},
         // On the line of a later edge, reached before any opposite sign.
         {20, 10, true, false},

@@ -26,18 +26,22 @@ protected:
 };
 
 // The expected draws were worked out from the generator's formula by a separate script.
-struct Run {
+struct Draws {
     int32_t count, type;
     V ns, expect;
     int32_t countAfter, typeAfter;
 };
 
 TEST_F(RandomTest, ControllerGeneratorSequences) {
-    const Run runs[] = {
+    const Draws runs[] = {
         {0, 100, {7}, {(1561650090 - 101) % 7}, 8, 101},
         {0, 100, V(12, 10), {9, 9, 5, 2, 3, 6, 8, 3, 9, 9, 8, 9}, 132, 101},
-        {0, 1, {32, 3, 1000, 2, 7, 3600000, 5, 120, 4096, 9},
-         {8, 2, 54, 1, 4, 1487285, 4, 117, 3992, 2}, 517, 4},
+        {0,
+         1,
+         {32, 3, 1000, 2, 7, 3600000, 5, 120, 4096, 9},
+         {8, 2, 54, 1, 4, 1487285, 4, 117, 3992, 2},
+         517,
+         4},
         // The count passes 2047 at once and the type 4095 after it.
         {2047, 4095, V(6, 1000), {522, 533, 655, 818, 574, 335}, 1912, 3},
     };
@@ -45,7 +49,8 @@ TEST_F(RandomTest, ControllerGeneratorSequences) {
         MC::RND_count = r.count;
         MC::RND_type = r.type;
         V got;
-        for (int32_t n : r.ns) got.push_back(MC::RND_get(n));
+        for (int32_t n : r.ns)
+            got.push_back(MC::RND_get(n));
         EXPECT_EQ(got, r.expect) << "seed " << r.type;
         EXPECT_EQ(MC::RND_count, r.countAfter);
         EXPECT_EQ(MC::RND_type, r.typeAfter);
@@ -54,7 +59,7 @@ TEST_F(RandomTest, ControllerGeneratorSequences) {
 }
 
 TEST_F(RandomTest, SubGeneratorSequences) {
-    const Run runs[] = {
+    const Draws runs[] = {
         {0, 0, V(10, 8), {2, 0, 5, 1, 6, 2, 5, 6, 2, 1}, 90, 8},
         // Its type moves by n and wraps at 65535.
         {0, 0, {100, 3, 70000, 2, 65536, 9, 2}, {90, 1, 32547, 0, 35441, 1, 1}, 557, 111},
@@ -63,7 +68,8 @@ TEST_F(RandomTest, SubGeneratorSequences) {
         Sub::RND_count = r.count;
         Sub::RND_type = r.type;
         V got;
-        for (int32_t n : r.ns) got.push_back(Sub::RND_get(n));
+        for (int32_t n : r.ns)
+            got.push_back(Sub::RND_get(n));
         EXPECT_EQ(got, r.expect);
         EXPECT_EQ(Sub::RND_count, r.countAfter);
         EXPECT_EQ(Sub::RND_type, r.typeAfter);
@@ -88,7 +94,8 @@ TEST_F(RandomTest, Permutations) {
 
     V p = Sub::RND_getAry(50);
     std::sort(p.begin(), p.end());
-    for (int32_t i = 0; i < 50; i++) EXPECT_EQ(p[static_cast<size_t>(i)], i);
+    for (int32_t i = 0; i < 50; i++)
+        EXPECT_EQ(p[static_cast<size_t>(i)], i);
 }
 
 TEST_F(RandomTest, ExtremeRangesStayInRange) {
@@ -125,16 +132,15 @@ TEST_F(RandomTest, PowersOfTwo) {
         int64_t expect;
     };
     // Worked out from the rational steps separately.
-    const P p8[] = {{-9, 256}, {-3, 256},  {0, 256},   {1, 279},    {2, 304},
-                    {3, 332},  {4, 362},   {5, 394},   {6, 430},    {7, 469},
-                    {8, 512},  {9, 558},   {15, 939},  {16, 1024},  {40, 8192},
-                    {100, 1482897}, {119, 7694586}};
+    const P p8[] = {{-9, 256}, {-3, 256},  {0, 256},   {1, 279},       {2, 304},      {3, 332},
+                    {4, 362},  {5, 394},   {6, 430},   {7, 469},       {8, 512},      {9, 558},
+                    {15, 939}, {16, 1024}, {40, 8192}, {100, 1482897}, {119, 7694586}};
     for (const auto& c : p8) {
         EXPECT_EQ(MC::pow_2_8(c.n), c.expect) << c.n;
         EXPECT_EQ(Sub::pow_2_8(c.n), c.expect) << c.n;
     }
-    const P p16[] = {{-3, 267},  {-1, 267},  {0, 256},    {1, 267},   {2, 279},
-                     {3, 291},   {15, 489},  {16, 512},   {17, 534},  {32, 1024},
+    const P p16[] = {{-3, 267},  {-1, 267},  {0, 256},    {1, 267},     {2, 279},
+                     {3, 291},   {15, 489},  {16, 512},   {17, 534},    {32, 1024},
                      {33, 1069}, {64, 4096}, {96, 16384}, {101, 20345}, {255, 16070508}};
     for (const auto& c : p16) {
         EXPECT_EQ(MC::pow_2_16(c.n), c.expect) << c.n;
