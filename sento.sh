@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool
   fonts-ipafont-gothic libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev imagemagick
 )
 
 install_missing() {
@@ -39,9 +40,13 @@ install_missing
 if [ "${1:-}" = "test" ]; then
   shift
   build build/debug Debug -DSENTO_SANITIZE=ON -DSENTO_BENCH=OFF
-  cd build/debug
-  ctest --output-on-failure -j"$(nproc)" "$@"
-  exit $?
+  # The parsers of outside input also get a short fuzzing run (libFuzzer needs clang).
+  cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build/fuzz
+  status=0
+  (cd build/debug && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
+  (cd build/fuzz && ctest --output-on-failure -j"$(nproc)") || status=1
+  exit $status
 fi
 
 build build/release Release -DSENTO_TESTS=OFF

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
+#include "runtime/Sub.h"
 
 #include <cstdio>
 
@@ -9,9 +10,6 @@ int MainCanvas::m_b2IME = 0;
 J_String MainCanvas::m_sIME;
 
 namespace {
-
-constexpr int kFramePeriodIndex = 22; // m_sba: milliseconds per frame
-constexpr int kViewModeIndex = 5;     // m_sba: 0 overview, 1 plan, 2 quarter, 4 3D
 
 int rgb(int r, int g, int b) { return Graphics::getColorOfRGB(r, g, b); }
 
@@ -24,9 +22,13 @@ J_String hex8(int v) {
 } // namespace
 
 MainCanvas::MainCanvas() {
-    m_sba[kFramePeriodIndex] = 16;
-    // The test card stands where the play screen will be, so the viewer feed is accepted.
+    Sub::create(m_sba, m_swa, m_sdwa, m_la);
+    words::setDefaults(m_sba, m_swa);
+    m_sba[kFramePeriod] = 16;
+    // The test card stands where the play screen will be, so the viewer feed is accepted;
+    // it starts on the 2D surface.
     m_iState = 15;
+    m_sba[kViewMode] = 0;
     m_sEntered = "線都計画";
 }
 
@@ -74,7 +76,7 @@ void MainCanvas::wm_timer() {
         m_bRepaint = true;
     }
     uint32_t now = Clock::timeGetTime();
-    int period = m_sba[kFramePeriodIndex] < 16 ? 16 : m_sba[kFramePeriodIndex];
+    int period = m_sba[kFramePeriod] < 16 ? 16 : m_sba[kFramePeriod];
     if (m_bForceNextFrame || static_cast<int32_t>(now - m_dwCount) >= period) {
         m_bForceNextFrame = false;
         m_dwCount = now;
@@ -99,7 +101,7 @@ void MainCanvas::frame() {
     m_bEnterHeld = enter;
     bool g = m_btaKey[0x22] != 0;
     if (g && !m_bGHeld)
-        m_sba[kViewModeIndex] = m_sba[kViewModeIndex] >= 2 ? 0 : 4;
+        m_sba[kViewMode] = m_sba[kViewMode] >= 2 ? 0 : 4;
     m_bGHeld = g;
     if (m_iMouseL == -1)
         m_iMouseL = 0;

@@ -1,5 +1,8 @@
 #pragma once
 #include "runtime/J_String.h"
+#include "runtime/MainCanvasMath.h"
+#include "runtime/MainCanvasText.h"
+#include "runtime/Words.h"
 #include "ui/Canvas.h"
 #include "ui/DJFont.h"
 
@@ -10,16 +13,17 @@
 //
 // Until the title and play states exist the controller shows a test card of the drawing
 // surfaces and of the input it receives.
-class MainCanvas : public Canvas {
+class MainCanvas : public Canvas, public MainCanvasText, public MainCanvasMath {
 public:
     // text entry: 0 none, 1 requested (initial text in m_sIME), 2 box open, 3 text delivered
     static int m_b2IME;
     static J_String m_sIME;
 
-    int8_t m_sba[24] = {};
-    int16_t m_swa[10] = {};
-    int32_t m_sdwa[24] = {};
-    int64_t m_la[20] = {};
+    // settings and state words, shared with Sub (names in runtime/Words.h)
+    int8_t m_sba[kSbaLength] = {};
+    int16_t m_swa[kSwaLength] = {};
+    int32_t m_sdwa[kSdwaLength] = {};
+    int64_t m_la[kLaLength] = {};
     int64_t m_lMCZ = 0;
 
     int m_iState = 0;

@@ -2,6 +2,8 @@
 #include "app/HeadlessHost.h"
 #include "app/Host.h"
 #include "app/WindowHost.h"
+#include "platform/MessageBox.h"
+#include "runtime/PkJLib.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,7 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
 } // namespace
 
 int main(int argc, char** argv) {
+    PkJLib::m_pfnMessageBox = showMessageBox;
     std::vector<std::string> args(argv + 1, argv + argc);
     HostOptions ho = takeHostOptions(args);
     if (!ho.errors.empty()) {

@@ -335,8 +335,16 @@ void FontFace::draw(Raster& dst, int x, int y, std::string_view text, uint32_t r
             const int64_t gx = pen + g.left;
             const int64_t gy = int64_t{y} + g.top;
             if (!g.spans.empty()) {
-                for (const Impl::Span& s : g.spans)
-                    dst.fillSpan(int64_t{y} + s.y, pen + s.x0, pen + s.x1, rgb);
+                if (gx >= 0 && gx + g.w <= W && gy >= 0 && gy + g.h <= H) {
+                    uint32_t* origin = dst.row(y) + pen; // the cell's corner, inside or not
+                    const ptrdiff_t stride = dst.stride();
+                    for (const Impl::Span& s : g.spans)
+                        Raster::fillRun(origin + s.y * stride + s.x0,
+                                        static_cast<size_t>(s.x1 - s.x0), rgb);
+                } else {
+                    for (const Impl::Span& s : g.spans)
+                        dst.fillSpan(int64_t{y} + s.y, pen + s.x0, pen + s.x1, rgb);
+                }
             } else if (!g.alpha.empty() && gx < W && gx + g.w > 0 && gy < H && gy + g.h > 0) {
                 const int c0 = static_cast<int>(std::max<int64_t>(0, -gx));
                 const int c1 = static_cast<int>(std::min<int64_t>(g.w, W - gx));

@@ -7,11 +7,20 @@
 
 namespace {
 
-int64_t floorDiv(__int128 a, int64_t b) {
+__int128 floorDiv128(__int128 a, int64_t b) {
     __int128 q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
-    return static_cast<int64_t>(q);
+    return q;
+}
+
+// For quotients known to fit.
+int64_t floorDiv(__int128 a, int64_t b) { return static_cast<int64_t>(floorDiv128(a, b)); }
+
+// For step bounds, which may lie far outside any line: clamped well beyond 2^32 steps.
+int64_t floorDivClamped(__int128 a, int64_t b) {
+    const __int128 limit = static_cast<__int128>(1) << 40;
+    return static_cast<int64_t>(std::clamp(floorDiv128(a, b), -limit, limit));
 }
 
 int64_t ceilDiv(__int128 a, int64_t b) { return -floorDiv(-a, b); }
@@ -30,16 +39,6 @@ void Raster::resize(int w, int h) {
 }
 
 void Raster::clear(uint32_t rgb) { std::fill(m_px.begin(), m_px.end(), rgb); }
-
-void Raster::fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t rgb) {
-    if (y < 0 || y >= m_h)
-        return;
-    x0 = std::max<int64_t>(x0, 0);
-    x1 = std::min<int64_t>(x1, m_w);
-    if (x0 >= x1)
-        return;
-    std::fill_n(row(static_cast<int>(y)) + x0, x1 - x0, rgb);
-}
 
 void Raster::fillArea(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t rgb) {
     x0 = std::max<int64_t>(x0, 0);
@@ -96,8 +95,9 @@ void Raster::thinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t r
     const int64_t bLimit = xMajor ? m_h : m_w;
     const int64_t n = std::llabs(da);
     const int64_t sa = da > 0 ? 1 : -1;
+    const int64_t twoN = 2 * n;
 
-    // Steps whose major coordinate lies inside the picture.
+    // Steps i in 0 .. n - 1 whose major coordinate a1 + sa i lies inside the picture.
     int64_t i0, i1;
     if (sa > 0) {
         i0 = std::max<int64_t>(0, -a1);
@@ -106,43 +106,50 @@ void Raster::thinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t r
         i0 = std::max<int64_t>(0, a1 - (aLimit - 1));
         i1 = std::min<int64_t>(n - 1, a1);
     }
+    // ... and whose minor coordinate b(i) = b1 + floor((2 i db + n - 1) / 2n) does too:
+    // b(i) >= 0 when 2 i db >= lo, and b(i) < bLimit when 2 i db < hi.
+    const __int128 lo = -static_cast<__int128>(twoN) * b1 - n + 1;
+    const __int128 hi = static_cast<__int128>(twoN) * (bLimit - b1) - n + 1;
+    if (db > 0) {
+        i0 = std::max(i0, -floorDivClamped(-lo, 2 * db));    // ceil(lo / 2db)
+        i1 = std::min(i1, -floorDivClamped(-hi, 2 * db) - 1); // ceil(hi / 2db) - 1
+    } else if (db < 0) {
+        i0 = std::max(i0, floorDivClamped(hi, 2 * db) + 1);
+        i1 = std::min(i1, floorDivClamped(lo, 2 * db));
+    } else if (b1 < 0 || b1 >= bLimit) {
+        return;
+    }
     if (i0 > i1)
         return;
 
-    // Minor coordinate at step i: b1 + floor((2 i db + n - 1) / 2n), kept as b and the
-    // remainder e in [0, 2n).
-    const int64_t twoN = 2 * n;
+    // b and the remainder e in [0, 2n) at step i0, then stepped.
     const __int128 t = static_cast<__int128>(2) * i0 * db + n - 1;
     const int64_t q = floorDiv(t, twoN);
     int64_t e = static_cast<int64_t>(t - static_cast<__int128>(q) * twoN);
-    int64_t b = b1 + q;
+    const int64_t b = b1 + q;
+    const int64_t a = a1 + sa * i0;
+    const ptrdiff_t w = m_w;
+    uint32_t* p = xMajor ? m_px.data() + b * w + a : m_px.data() + a * w + b;
+    const ptrdiff_t stepA = xMajor ? sa : sa * w;
+    const ptrdiff_t stepB = xMajor ? w : 1;
     const int64_t step = 2 * db;
-    uint32_t* px = m_px.data();
-    const size_t w = static_cast<size_t>(m_w);
-    int64_t a = a1 + sa * i0;
-    for (int64_t i = i0; i <= i1; ++i, a += sa) {
-        if (b >= 0 && b < bLimit) {
-            if (xMajor)
-                px[static_cast<size_t>(b) * w + static_cast<size_t>(a)] = rgb;
-            else
-                px[static_cast<size_t>(a) * w + static_cast<size_t>(b)] = rgb;
-        } else if ((b < 0 && db <= 0) || (b >= bLimit && db >= 0)) {
-            break; // left the picture for good
-        }
+    for (int64_t i = i0; i <= i1; ++i) {
+        *p = rgb;
+        p += stepA;
         e += step;
         if (e >= twoN) {
             e -= twoN;
-            ++b;
+            p += stepB;
         } else if (e < 0) {
             e += twoN;
-            --b;
+            p -= stepB;
         }
     }
 }
 
 // The pen's round tip swept along the segment: per row the covered interval is the union of
 // the two end discs and the band between them. Samples on the boundary follow the fill rule
-// (left and top in, right and bottom out).
+// (left and top in, right and bottom out); axis-parallel lines are computed exactly.
 void Raster::wideLine(double ax, double ay, double bx, double by, double r, uint32_t rgb) {
     const double yTop = std::min(ay, by) - r;
     const double yBottom = std::max(ay, by) + r;
@@ -155,15 +162,21 @@ void Raster::wideLine(double ax, double ay, double bx, double by, double r, uint
     const double len2 = dx * dx + dy * dy;
     const double rLen = r * std::sqrt(len2);
     const double r2 = r * r;
+    // Band between the two long sides: x = ax + yy dx / dy +- r len / |dy|.
+    const double slopeU = dy != 0 ? dx / dy : 0;
+    const double halfU = dy != 0 ? rLen / std::fabs(dy) : 0;
+    // Between the perpendiculars through the ends: x = ax - yy dy / dx + (0 .. len2 / dx).
+    const double slopeV = dx != 0 ? -dy / dx : 0;
+    const double spanV = dx != 0 ? len2 / dx : 0;
     const double inf = std::numeric_limits<double>::infinity();
+    const double xMax = m_w + 1.0;
     for (int y = y0; y <= y1; ++y) {
         double lo = inf;
         double hi = -inf;
         auto disc = [&](double cx, double cy) {
             const double t = y - cy;
-            const double s = r2 - t * t;
-            if (s > 0) {
-                const double h = std::sqrt(s);
+            if (t > -r && t < r) {
+                const double h = std::sqrt(r2 - t * t);
                 lo = std::min(lo, cx - h);
                 hi = std::max(hi, cx + h);
             }
@@ -175,25 +188,20 @@ void Raster::wideLine(double ax, double ay, double bx, double by, double r, uint
             double bl = -inf;
             double br = inf;
             bool inside = true;
-            // Within r of the segment's axis.
             if (dy != 0) {
-                double u0 = (dx * yy - rLen) / dy;
-                double u1 = (dx * yy + rLen) / dy;
-                if (u0 > u1)
-                    std::swap(u0, u1);
-                bl = std::max(bl, ax + u0);
-                br = std::min(br, ax + u1);
+                const double c = ax + yy * slopeU;
+                bl = c - halfU;
+                br = c + halfU;
             } else {
                 inside = yy >= -r && yy < r;
             }
-            // Between the perpendiculars through the two ends.
             if (dx != 0) {
-                double v0 = (-dy * yy) / dx;
-                double v1 = (len2 - dy * yy) / dx;
+                double v0 = ax + yy * slopeV;
+                double v1 = v0 + spanV;
                 if (v0 > v1)
                     std::swap(v0, v1);
-                bl = std::max(bl, ax + v0);
-                br = std::min(br, ax + v1);
+                bl = std::max(bl, v0);
+                br = std::min(br, v1);
             } else {
                 inside = inside && dy * yy >= 0 && dy * yy <= len2;
             }
@@ -203,8 +211,8 @@ void Raster::wideLine(double ax, double ay, double bx, double by, double r, uint
             }
         }
         if (lo < hi) {
-            const double x0 = std::ceil(clampCoord(lo, -1, m_w + 1.0));
-            const double x1 = std::ceil(clampCoord(hi, -1, m_w + 1.0));
+            const double x0 = std::ceil(clampCoord(lo, -1, xMax));
+            const double x1 = std::ceil(clampCoord(hi, -1, xMax));
             fillSpan(y, static_cast<int64_t>(x0), static_cast<int64_t>(x1), rgb);
         }
     }
@@ -243,8 +251,17 @@ struct Edge {
 void Raster::fillPolygon(const int* xs, const int* ys, int n, uint32_t rgb) {
     if (!xs || !ys || n < 3 || m_w == 0 || m_h == 0)
         return;
-    std::vector<Edge> edges;
-    edges.reserve(static_cast<size_t>(n));
+    // The game's polygons are small: their edges live on the stack.
+    constexpr int kLocal = 32;
+    Edge local[kLocal];
+    std::vector<Edge> heap;
+    Edge* edges = local;
+    if (n > kLocal) {
+        heap.resize(static_cast<size_t>(n));
+        edges = heap.data();
+    }
+    int count = 0;
+    int64_t yEnd = 0;
     for (int i = 0; i < n; ++i) {
         const int j = i + 1 == n ? 0 : i + 1;
         int64_t xa = xs[i], ya = ys[i], xb = xs[j], yb = ys[j];
@@ -254,7 +271,7 @@ void Raster::fillPolygon(const int* xs, const int* ys, int n, uint32_t rgb) {
             std::swap(xa, xb);
             std::swap(ya, yb);
         }
-        Edge e;
+        Edge& e = edges[count];
         e.y0 = std::max<int64_t>(ya, 0);
         e.y1 = std::min<int64_t>(yb, m_h);
         if (e.y0 >= e.y1)
@@ -267,37 +284,54 @@ void Raster::fillPolygon(const int* xs, const int* ys, int n, uint32_t rgb) {
         e.x = xa + c;
         e.qs = floorDiv(dx, e.den);
         e.rs = dx - e.qs * e.den;
-        edges.push_back(e);
-    }
-    if (edges.empty())
-        return;
-    std::sort(edges.begin(), edges.end(),
-              [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    std::vector<Edge*> active;
-    std::vector<int64_t> xsRow;
-    size_t next = 0;
-    int64_t yEnd = 0;
-    for (const Edge& e : edges)
         yEnd = std::max(yEnd, e.y1);
-    for (int64_t y = edges.front().y0; y < yEnd; ++y) {
-        while (next < edges.size() && edges[next].y0 == y)
-            active.push_back(&edges[next++]);
-        std::erase_if(active, [y](const Edge* e) { return e->y1 <= y; });
-        if (active.empty()) {
-            if (next < edges.size()) {
-                y = edges[next].y0 - 1;
-                continue;
-            }
-            break;
+        ++count;
+    }
+    if (count == 0)
+        return;
+    std::sort(edges, edges + count, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+
+    Edge* localActive[kLocal];
+    std::vector<Edge*> heapActive;
+    Edge** active = localActive;
+    int64_t localX[kLocal];
+    std::vector<int64_t> heapX;
+    int64_t* xsRow = localX;
+    if (count > kLocal) {
+        heapActive.resize(static_cast<size_t>(count));
+        heapX.resize(static_cast<size_t>(count));
+        active = heapActive.data();
+        xsRow = heapX.data();
+    }
+    int nActive = 0;
+    int next = 0;
+    for (int64_t y = edges[0].y0; y < yEnd; ++y) {
+        if (nActive == 0 && next < count && edges[next].y0 > y)
+            y = edges[next].y0; // a gap between the parts of a polygon
+        while (next < count && edges[next].y0 == y)
+            active[nActive++] = &edges[next++];
+        int k = 0;
+        for (int i = 0; i < nActive; ++i)
+            if (active[i]->y1 > y)
+                active[k++] = active[i];
+        nActive = k;
+        if (nActive == 0) {
+            if (next == count)
+                break;
+            continue;
         }
-        xsRow.clear();
-        for (Edge* e : active)
-            xsRow.push_back(e->x);
-        std::sort(xsRow.begin(), xsRow.end());
-        for (size_t k = 0; k + 1 < xsRow.size(); k += 2)
-            fillSpan(y, xsRow[k], xsRow[k + 1], rgb);
-        for (Edge* e : active)
-            e->step();
+        // Few crossings a row: insertion sort.
+        for (int i = 0; i < nActive; ++i) {
+            const int64_t v = active[i]->x;
+            int j = i;
+            for (; j > 0 && xsRow[j - 1] > v; --j)
+                xsRow[j] = xsRow[j - 1];
+            xsRow[j] = v;
+        }
+        for (int i = 0; i + 1 < nActive; i += 2)
+            fillSpan(y, xsRow[i], xsRow[i + 1], rgb);
+        for (int i = 0; i < nActive; ++i)
+            active[i]->step();
     }
 }
 

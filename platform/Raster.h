@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +40,25 @@ public:
     }
 
     // Pixels x0 .. x1 - 1 of row y, clipped.
-    void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t rgb);
+    void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t rgb) {
+        if (y < 0 || y >= m_h)
+            return;
+        if (x0 < 0)
+            x0 = 0;
+        if (x1 > m_w)
+            x1 = m_w;
+        if (x0 < x1)
+            fillRun(row(static_cast<int>(y)) + x0, static_cast<size_t>(x1 - x0), rgb);
+    }
+    // n pixels from p on; short runs (glyph strokes) are the common case.
+    static void fillRun(uint32_t* p, size_t n, uint32_t rgb) {
+        if (n <= 8) {
+            while (n--)
+                *p++ = rgb;
+        } else {
+            std::fill_n(p, n, rgb);
+        }
+    }
 
     // Covers x .. x + w - 1 and y .. y + h - 1; nothing when w or h is not positive.
     void fillRect(int x, int y, int w, int h, uint32_t rgb);

@@ -5,6 +5,18 @@
 #include <cstddef>
 #include <utility>
 
+int8_t* Sub::m_sba = nullptr;
+int16_t* Sub::m_swa = nullptr;
+int32_t* Sub::m_sdwa = nullptr;
+int64_t* Sub::m_la = nullptr;
+
+void Sub::create(int8_t* sba, int16_t* swa, int32_t* sdwa, int64_t* la) {
+    m_sba = sba;
+    m_swa = swa;
+    m_sdwa = sdwa;
+    m_la = la;
+}
+
 int32_t Sub::RND_count = 0;
 int32_t Sub::RND_type = 0;
 

@@ -2,11 +2,19 @@
 #include <cstdint>
 #include <vector>
 
-// Static helpers of the simulation classes. This part holds the second random generator and
-// the powers of two; the references to the controller's settings words and the mesh sizes
-// join it later.
+// Static helpers of the simulation classes: the controller's settings words (the very arrays
+// the controller owns, see runtime/Words.h), the second random generator and the powers of
+// two. The mesh sizes join it with the terrain.
 class Sub {
 public:
+    static int8_t* m_sba;   // 24 words
+    static int16_t* m_swa;  // 10 words
+    static int32_t* m_sdwa; // 24 words
+    static int64_t* m_la;   // 20 words
+
+    // The controller hands over its four arrays once, at construction.
+    static void create(int8_t* sba, int16_t* swa, int32_t* sdwa, int64_t* la);
+
     static int32_t RND_count;
     static int32_t RND_type;
 
