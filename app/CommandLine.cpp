@@ -5,7 +5,9 @@
 
 namespace {
 
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A decimal integer with an optional sign, up to the first non-digit. A sign not followed by a
 // digit is left where it is: it may begin the next option.
@@ -18,12 +20,10 @@ int readNumber(const std::string& s, size_t& i) {
     }
     long long v = 0;
     while (i < s.size() && isDigit(static_cast<unsigned char>(s[i]))) {
-        if (v < INT_MAX)
-            v = v * 10 + (s[i] - '0');
+        if (v < INT_MAX) v = v * 10 + (s[i] - '0');
         ++i;
     }
-    if (v > INT_MAX)
-        v = INT_MAX;
+    if (v > INT_MAX) v = INT_MAX;
     return static_cast<int>(neg ? -v : v);
 }
 
@@ -34,8 +34,7 @@ std::string readPath(const std::string& s, size_t& i) {
     while (i < s.size() && static_cast<unsigned char>(s[i]) > 32)
         ++i;
     size_t len = i - start;
-    if (len > CommandLine::kPathMax)
-        len = CommandLine::kPathMax;
+    if (len > CommandLine::kPathMax) len = CommandLine::kPathMax;
     return s.substr(start, len);
 }
 
@@ -49,8 +48,7 @@ CommandLine parseCommandLine(const std::string& s) {
             ++i;
             continue;
         }
-        if (i + 1 >= s.size())
-            break;
+        if (i + 1 >= s.size()) break;
         char letter = s[i + 1];
         i += 2;
         switch (letter) {
@@ -102,8 +100,7 @@ CommandLine parseCommandLine(const std::string& s) {
 std::string joinArguments(const std::vector<std::string>& args) {
     std::string out;
     for (size_t k = 0; k < args.size(); ++k) {
-        if (k)
-            out += ' ';
+        if (k) out += ' ';
         out += args[k];
     }
     return out;
@@ -114,10 +111,8 @@ HostOptions takeHostOptions(std::vector<std::string>& args) {
     std::vector<std::string> rest;
     auto value = [&](size_t& k, const std::string& name, const std::string& arg) -> std::string {
         auto eq = arg.find('=');
-        if (eq != std::string::npos)
-            return arg.substr(eq + 1);
-        if (k + 1 < args.size())
-            return args[++k];
+        if (eq != std::string::npos) return arg.substr(eq + 1);
+        if (k + 1 < args.size()) return args[++k];
         h.errors.push_back(name + " needs a value");
         return {};
     };
@@ -134,6 +129,8 @@ HostOptions takeHostOptions(std::vector<std::string>& args) {
                 h.errors.push_back("--frames takes a whole number");
             else
                 h.frames = static_cast<int>(n);
+        } else if (name == "--gallery") {
+            h.gallery = true;
         } else if (name == "--screenshot") {
             h.screenshot = value(k, name, a);
         } else if (name == "--script") {

@@ -10,10 +10,10 @@ struct CommandLine {
     int height = 432;
     bool hasX = false, hasY = false;
     int x = 0, y = 0;
-    bool popup = false;       // -p: no frame
-    bool tool = false;        // -t: utility window
-    int layeredFlags = 0;     // 2 per -a (alpha), 1 per -c (colour key); non-zero = layered
-    int alpha = 0;            // -a value, as a byte
+    bool popup = false;        // -p: no frame
+    bool tool = false;         // -t: utility window
+    int layeredFlags = 0;      // 2 per -a (alpha), 1 per -c (colour key); non-zero = layered
+    int alpha = 0;             // -a value, as a byte
     std::string csv, dxf, xml; // -C, -D, -X start files
 
     bool layered() const { return layeredFlags != 0; }
@@ -28,9 +28,10 @@ CommandLine parseCommandLine(const std::string& text);
 // The host's own long options, taken out before the rest reaches parseCommandLine.
 struct HostOptions {
     bool headless = false;
-    int frames = -1;         // --frames N: paint this many frames, then stop
-    std::string screenshot;  // --screenshot FILE: the last painted frame
-    std::string script;      // --script FILE
+    int frames = -1;        // --frames N: paint this many frames, then stop
+    std::string screenshot; // --screenshot FILE: the last painted frame
+    std::string script;     // --script FILE
+    bool gallery = false;   // --gallery: the window toolkit's showcase
     std::vector<std::string> errors;
 };
 HostOptions takeHostOptions(std::vector<std::string>& args);

@@ -7,7 +7,9 @@ namespace {
 
 constexpr size_t kRecordMax = 4095;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Sign and digits; saturates instead of overflowing. False when no digit was there.
 bool readInt64(const char*& p, const char* end, int64_t& out) {
@@ -18,8 +20,7 @@ bool readInt64(const char*& p, const char* end, int64_t& out) {
         neg = *p == '-';
         ++p;
     }
-    if (p >= end || !isDigit(*p))
-        return false;
+    if (p >= end || !isDigit(*p)) return false;
     uint64_t v = 0;
     const uint64_t lim = neg ? uint64_t(INT64_MAX) + 1 : uint64_t(INT64_MAX);
     while (p < end && isDigit(*p)) {
@@ -33,11 +34,9 @@ bool readInt64(const char*& p, const char* end, int64_t& out) {
 
 bool readFields(const char* p, const char* end, int64_t (&f)[5]) {
     for (int k = 0; k < 5; ++k) {
-        if (!readInt64(p, end, f[k]))
-            return false;
+        if (!readInt64(p, end, f[k])) return false;
         if (k < 4) {
-            if (p >= end || *p != ';')
-                return false;
+            if (p >= end || *p != ';') return false;
             ++p;
         }
     }
@@ -51,8 +50,7 @@ constexpr int64_t kCoordMax = int64_t(1) << 40;
 
 CopyDataResult parseCopyData(const char* block, int selected, int viewMode, int meshSize) {
     CopyDataResult r;
-    if (!block)
-        return r;
+    if (!block) return r;
     const char* p = block;
     const char* const end = block + std::strlen(block);
     int count = 0;

@@ -22,17 +22,28 @@ struct KeyName {
 
 // Names a script may use instead of scan indices.
 constexpr KeyName kKeyNames[] = {
-    {"esc", 0x01},     {"backspace", 0x0E}, {"tab", 0x0F},      {"enter", 0x1C},
-    {"lctrl", 0x1D},   {"lshift", 0x2A},    {"rshift", 0x36},   {"lalt", 0x38},
-    {"space", 0x39},   {"f1", 0x3B},        {"f2", 0x3C},       {"f3", 0x3D},
-    {"f4", 0x3E},      {"f5", 0x3F},        {"f6", 0x40},       {"f7", 0x41},
-    {"f8", 0x42},      {"f9", 0x43},        {"f10", 0x44},      {"f11", 0x57},
-    {"f12", 0x58},     {"kp0", 0x52},       {"kp1", 0x4F},      {"kp2", 0x50},
-    {"kp3", 0x51},     {"kp4", 0x4B},       {"kp5", 0x4C},      {"kp6", 0x4D},
-    {"kp7", 0x47},     {"kp8", 0x48},       {"kp9", 0x49},      {"kp*", 0x37},
-    {"kp-", 0x4A},     {"kp+", 0x4E},       {"kp/", 256 + 0x35}, {"kpenter", 256 + 0x1C},
-    {"home", 256 + 0x47}, {"up", 256 + 0x48}, {"pageup", 256 + 0x49}, {"left", 256 + 0x4B},
-    {"right", 256 + 0x4D}, {"end", 256 + 0x4F}, {"down", 256 + 0x50}, {"pagedown", 256 + 0x51},
+    {"esc", 0x01},          {"backspace", 0x0E},
+    {"tab", 0x0F},          {"enter", 0x1C},
+    {"lctrl", 0x1D},        {"lshift", 0x2A},
+    {"rshift", 0x36},       {"lalt", 0x38},
+    {"space", 0x39},        {"f1", 0x3B},
+    {"f2", 0x3C},           {"f3", 0x3D},
+    {"f4", 0x3E},           {"f5", 0x3F},
+    {"f6", 0x40},           {"f7", 0x41},
+    {"f8", 0x42},           {"f9", 0x43},
+    {"f10", 0x44},          {"f11", 0x57},
+    {"f12", 0x58},          {"kp0", 0x52},
+    {"kp1", 0x4F},          {"kp2", 0x50},
+    {"kp3", 0x51},          {"kp4", 0x4B},
+    {"kp5", 0x4C},          {"kp6", 0x4D},
+    {"kp7", 0x47},          {"kp8", 0x48},
+    {"kp9", 0x49},          {"kp*", 0x37},
+    {"kp-", 0x4A},          {"kp+", 0x4E},
+    {"kp/", 256 + 0x35},    {"kpenter", 256 + 0x1C},
+    {"home", 256 + 0x47},   {"up", 256 + 0x48},
+    {"pageup", 256 + 0x49}, {"left", 256 + 0x4B},
+    {"right", 256 + 0x4D},  {"end", 256 + 0x4F},
+    {"down", 256 + 0x50},   {"pagedown", 256 + 0x51},
     {"insert", 256 + 0x52}, {"delete", 256 + 0x53},
 };
 
@@ -43,26 +54,23 @@ constexpr int kLetterCodes[] = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 
 
 int keyOfName(const std::string& s) {
     for (const KeyName& k : kKeyNames)
-        if (s == k.name)
-            return k.index;
+        if (s == k.name) return k.index;
     if (s.size() == 1) {
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
-        if (c >= '1' && c <= '9')
-            return 0x02 + (c - '1');
-        if (c == '0')
-            return 0x0B;
+        if (c >= '1' && c <= '9') return 0x02 + (c - '1');
+        if (c == '0') return 0x0B;
         for (int k = 0; kLetters[k]; ++k)
-            if (kLetters[k] == c)
-                return kLetterCodes[k];
+            if (kLetters[k] == c) return kLetterCodes[k];
     }
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 0);
-    if (!s.empty() && *end == 0 && v > 0 && v < 512)
-        return static_cast<int>(v);
+    if (!s.empty() && *end == 0 && v > 0 && v < 512) return static_cast<int>(v);
     return -1;
 }
 
-bool readInt(std::istringstream& in, int& v) { return static_cast<bool>(in >> v); }
+bool readInt(std::istringstream& in, int& v) {
+    return static_cast<bool>(in >> v);
+}
 
 std::string restOf(std::istringstream& in) {
     std::string rest;
@@ -72,12 +80,9 @@ std::string restOf(std::istringstream& in) {
 }
 
 int buttonOfName(const std::string& s) {
-    if (s == "left")
-        return 1;
-    if (s == "right")
-        return 2;
-    if (s == "middle")
-        return 3;
+    if (s == "left") return 1;
+    if (s == "right") return 2;
+    if (s == "middle") return 3;
     return 0;
 }
 
@@ -106,8 +111,7 @@ bool HeadlessHost::start(int width, int height, std::string* error) {
 }
 
 void HeadlessHost::prepareGL(int width, int height) {
-    if (!m_egl.isValid())
-        return;
+    if (!m_egl.isValid()) return;
     m_egl.resize(width, height);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -115,8 +119,7 @@ void HeadlessHost::prepareGL(int width, int height) {
 }
 
 void HeadlessHost::swapGL() {
-    if (!m_egl.isValid())
-        return;
+    if (!m_egl.isValid()) return;
     glFinish();
     m_frame = m_egl.readPixels();
     m_fw = m_egl.width();
@@ -139,8 +142,7 @@ void HeadlessHost::present(const uint32_t* pixels, int width, int height, int st
 
 void HeadlessHost::step() {
     Clock::advance(1);
-    if (g_mcp)
-        g_mcp->wm_timer();
+    if (g_mcp) g_mcp->wm_timer();
     if (m_invalid) {
         m_invalid = false;
         WndProc(this, Msg::Paint, 0, 0);
@@ -232,15 +234,13 @@ void HeadlessHost::close() {
 }
 
 uint32_t HeadlessHost::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_fw || y >= m_fh)
-        return 0;
+    if (x < 0 || y < 0 || x >= m_fw || y >= m_fh) return 0;
     return m_frame[static_cast<size_t>(y) * m_fw + x];
 }
 
 bool HeadlessHost::screenshot(const std::string& path, std::string* error) const {
     if (m_frame.empty()) {
-        if (error)
-            *error = "nothing was painted yet";
+        if (error) *error = "nothing was painted yet";
         return false;
     }
     return writePng(path, m_frame.data(), m_fw, m_fh, m_fw, error);
@@ -249,8 +249,7 @@ bool HeadlessHost::screenshot(const std::string& path, std::string* error) const
 bool HeadlessHost::runScriptFile(const std::string& path, std::string* error) {
     std::ifstream f(path);
     if (!f) {
-        if (error)
-            *error = path + ": cannot read the script";
+        if (error) *error = path + ": cannot read the script";
         return false;
     }
     std::stringstream ss;
@@ -263,41 +262,34 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
     std::string line;
     int no = 0;
     auto bad = [&](const std::string& why) {
-        if (error)
-            *error = "script line " + std::to_string(no) + ": " + why;
+        if (error) *error = "script line " + std::to_string(no) + ": " + why;
         return false;
     };
     while (std::getline(lines, line)) {
         ++no;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         size_t a = line.find_first_not_of(" \t");
-        if (a == std::string::npos || line[a] == '#')
-            continue;
+        if (a == std::string::npos || line[a] == '#') continue;
         std::istringstream in(line.substr(a));
         std::string cmd;
         in >> cmd;
         int v = 0, v2 = 0;
         if (cmd == "wait") {
-            if (!readInt(in, v) || v < 0)
-                return bad("wait takes milliseconds");
+            if (!readInt(in, v) || v < 0) return bad("wait takes milliseconds");
             runMs(v);
         } else if (cmd == "frames") {
-            if (!readInt(in, v) || v < 0)
-                return bad("frames takes a count");
+            if (!readInt(in, v) || v < 0) return bad("frames takes a count");
             runFrames(v);
         } else if (cmd == "key") {
             std::string what, name;
-            in >> what;
-            if (what == "down" || what == "up") {
-                in >> name;
-            } else {
+            in >> what >> name;
+            // "key down" alone presses the down arrow; "key down X" holds X.
+            if (name.empty()) {
                 name = what;
                 what = "press";
             }
             int k = keyOfName(name);
-            if (k < 0)
-                return bad("unknown key '" + name + "'");
+            if (k < 0) return bad("unknown key '" + name + "'");
             if (what == "down") {
                 keyDown(k);
             } else if (what == "up") {
@@ -312,15 +304,13 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
             std::string what;
             in >> what;
             if (what == "move") {
-                if (!readInt(in, v) || !readInt(in, v2))
-                    return bad("mouse move takes x y");
+                if (!readInt(in, v) || !readInt(in, v2)) return bad("mouse move takes x y");
                 mouseMove(v, v2);
             } else if (what == "down" || what == "up" || what == "click") {
                 std::string b;
                 in >> b;
                 int button = buttonOfName(b);
-                if (!button)
-                    return bad("mouse buttons are left, right, middle");
+                if (!button) return bad("mouse buttons are left, right, middle");
                 if (what == "click") {
                     mouseButton(button, true);
                     runMs(50);
@@ -333,8 +323,7 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
             }
             runMs(1);
         } else if (cmd == "wheel") {
-            if (!readInt(in, v))
-                return bad("wheel takes notches");
+            if (!readInt(in, v)) return bad("wheel takes notches");
             wheel(v);
             runMs(1);
         } else if (cmd == "text") {
@@ -354,10 +343,8 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
         } else if (cmd == "screenshot") {
             std::string path = restOf(in);
             std::string why;
-            if (path.empty())
-                return bad("screenshot takes a file name");
-            if (!screenshot(path, &why))
-                return bad(why);
+            if (path.empty()) return bad("screenshot takes a file name");
+            if (!screenshot(path, &why)) return bad(why);
         } else if (cmd == "close") {
             close();
             runMs(1);

@@ -17,29 +17,28 @@ namespace {
 
 Composer g_composer;
 
-int keyIndex(intptr_t lParam) { return static_cast<int>((lParam >> 16) & 0xFFF); }
+int keyIndex(intptr_t lParam) {
+    return static_cast<int>((lParam >> 16) & 0xFFF);
+}
 
 void onCopyData(const char* block) {
     MainCanvas& mc = *g_mcp;
     CopyDataResult r = parseCopyData(block, mc.m_i3DView, mc.m_sba[5], Map::m_ms);
     mc.m_sCopyData = J_String(r.objects.c_str());
-    if (r.hasTime)
-        mc.m_la[0] = r.time;
+    if (r.hasTime) mc.m_la[0] = r.time;
     if (r.moveView) {
         mc.m_lMCZ = r.mcz;
         mc.m_la[15] = r.ry;
         mc.m_la[16] = r.rx;
     }
-    if (r.setHeading)
-        mc.m_swa[3] = static_cast<int16_t>(r.heading);
+    if (r.setHeading) mc.m_swa[3] = static_cast<int16_t>(r.heading);
 }
 
 } // namespace
 
 intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
     g_hWnd = window;
-    if (g_mcp)
-        g_mcp->m_hWnd = window;
+    if (g_mcp) g_mcp->m_hWnd = window;
     switch (msg) {
     case Msg::Create:
         g_mcp = new MainCanvas();
@@ -63,8 +62,7 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
         return 0;
     }
     case Msg::Paint:
-        if (g_bPaint || !g_mcp)
-            return 0;
+        if (g_bPaint || !g_mcp) return 0;
         g_bPaint = 1;
         if (g_mcp->m_sba[5] >= 2 && g_mcp->m_iState == 15) {
             g_mcp->m_gl.m_hGL = window;
@@ -77,8 +75,7 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
         g_bPaint = 0;
         return 0;
     case Msg::Close:
-        if (g_mcp && g_mcp->wm_destroy())
-            WndProc(window, Msg::Destroy, 0, 0);
+        if (g_mcp && g_mcp->wm_destroy()) WndProc(window, Msg::Destroy, 0, 0);
         return 0;
     case Msg::CopyData:
         if (g_mcp && g_mcp->m_iState >= 15 && lParam) {
@@ -87,12 +84,10 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
         }
         return 0;
     case Msg::KeyDown: {
-        if (!g_mcp || g_mcp->m_b3DView)
-            return 0;
+        if (!g_mcp || g_mcp->m_b3DView) return 0;
         int k = keyIndex(lParam);
         if (k < 512) {
-            if (g_mcp->m_btaKey[k] < 255)
-                ++g_mcp->m_btaKey[k];
+            if (g_mcp->m_btaKey[k] < 255) ++g_mcp->m_btaKey[k];
             if (k == 57) {
                 g_mcp->m_iPutChar = (g_mcp->m_iPutChar + 1) % 3;
                 g_mcp->m_bRepaint = true;
@@ -102,25 +97,19 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
         return 0;
     }
     case Msg::KeyUp: {
-        if (!g_mcp || g_mcp->m_b3DView)
-            return 0;
+        if (!g_mcp || g_mcp->m_b3DView) return 0;
         int k = keyIndex(lParam);
-        if (k < 512)
-            g_mcp->m_btaKey[k] = 0;
+        if (k < 512) g_mcp->m_btaKey[k] = 0;
         g_mcp->m_bForceNextFrame = true;
         return 0;
     }
     case Msg::Timer:
-        if (g_mcp)
-            g_mcp->wm_timer();
+        if (g_mcp) g_mcp->wm_timer();
         return 0;
     case Msg::MouseMove:
-        if (!g_mcp)
-            return 0;
-        if (!(wParam & 1))
-            g_mcp->m_iMouseL = 0;
-        if (!(wParam & 2))
-            g_mcp->m_iMouseR = 0;
+        if (!g_mcp) return 0;
+        if (!(wParam & 1)) g_mcp->m_iMouseL = 0;
+        if (!(wParam & 2)) g_mcp->m_iMouseR = 0;
         g_mcp->m_iMouseX = static_cast<int>(lParam & 0xFFFF);
         g_mcp->m_iMouseY = static_cast<int>((lParam >> 16) & 0xFFFF);
         g_mcp->m_bMouseMove = true;
@@ -132,8 +121,7 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
     case Msg::RButtonUp:
     case Msg::MButtonDown:
     case Msg::MButtonUp: {
-        if (!g_mcp)
-            return 0;
+        if (!g_mcp) return 0;
         int v = (msg == Msg::LButtonDown || msg == Msg::RButtonDown || msg == Msg::MButtonDown)
                     ? 1
                     : -1;
@@ -147,8 +135,7 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
         return 0;
     }
     case Msg::MouseWheel: {
-        if (!g_mcp)
-            return 0;
+        if (!g_mcp) return 0;
         int16_t delta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
         if (delta != 0) {
             g_mcp->m_iMouseWheel += delta > 0 ? 1 : -1;
@@ -164,8 +151,7 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
 }
 
 intptr_t WndProcIME(HostWindow* window, unsigned msg, uintptr_t /*wParam*/, intptr_t lParam) {
-    if (!g_mcp || !g_mcp->m_ime.isOpen())
-        return 0;
+    if (!g_mcp || !g_mcp->m_ime.isOpen()) return 0;
     TextEntryBox& box = g_mcp->m_ime;
     switch (msg) {
     case Msg::KeyDown: {
@@ -181,8 +167,7 @@ intptr_t WndProcIME(HostWindow* window, unsigned msg, uintptr_t /*wParam*/, intp
         break;
     }
     case Msg::ImeText:
-        if (lParam && !box.insertUtf8(reinterpret_cast<const char*>(lParam)))
-            window->beep();
+        if (lParam && !box.insertUtf8(reinterpret_cast<const char*>(lParam))) window->beep();
         break;
     case Msg::ImeEditing:
         box.setPreedit(lParam ? reinterpret_cast<const char*>(lParam) : "");
@@ -213,8 +198,8 @@ void dispatchHostEvent(HostWindow* window, const HostEvent& e) {
             WndProc(window, Msg::KeyDown, 0, keyLParam(e.scan));
         break;
     case HostEvent::KeyUp:
-        if (!box)
-            WndProc(window, Msg::KeyUp, 0, keyLParam(e.scan));
+        // Releases always reach the game, so no key stays held behind the entry box.
+        WndProc(window, Msg::KeyUp, 0, keyLParam(e.scan));
         break;
     case HostEvent::MouseMove:
         WndProc(window, Msg::MouseMove, static_cast<uintptr_t>(e.buttons), pointLParam(e.x, e.y));
@@ -236,12 +221,10 @@ void dispatchHostEvent(HostWindow* window, const HostEvent& e) {
         }
         break;
     case HostEvent::TextInput:
-        if (box)
-            WndProcIME(window, Msg::ImeText, 0, reinterpret_cast<intptr_t>(e.text.c_str()));
+        if (box) WndProcIME(window, Msg::ImeText, 0, reinterpret_cast<intptr_t>(e.text.c_str()));
         break;
     case HostEvent::TextEditing:
-        if (box)
-            WndProcIME(window, Msg::ImeEditing, 0, reinterpret_cast<intptr_t>(e.text.c_str()));
+        if (box) WndProcIME(window, Msg::ImeEditing, 0, reinterpret_cast<intptr_t>(e.text.c_str()));
         break;
     case HostEvent::None:
         break;

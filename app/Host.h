@@ -18,7 +18,9 @@ constexpr unsigned ImeText = 0x8001, ImeEditing = 0x8002;
 } // namespace Msg
 
 // Key messages carry the key index in bits 16-27 of lParam.
-constexpr intptr_t keyLParam(int scanIndex) { return intptr_t(scanIndex & 0xFFF) << 16; }
+constexpr intptr_t keyLParam(int scanIndex) {
+    return intptr_t(scanIndex & 0xFFF) << 16;
+}
 constexpr intptr_t pointLParam(int x, int y) {
     return intptr_t((uint32_t(y & 0xFFFF) << 16) | uint32_t(x & 0xFFFF));
 }

@@ -1,249 +1,565 @@
 #include "app/MainCanvas.h"
 
+#include "app/ToolkitGallery.h"
+
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
+#include "platform/MessageBox.h"
 #include "runtime/Sub.h"
+#include "ui/IApplication.h"
+#include "ui/PkW_Text.h"
+#include "ui/PkWnd2.h"
+#include "world/Map.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <new>
 
+int MainCanvas::m_iaKA[kGameKeys] = {};
+int8_t MainCanvas::m_sbaKey[kGameKeys] = {};
+int16_t MainCanvas::m_swaKey[kGameKeys] = {};
 int MainCanvas::m_b2IME = 0;
 J_String MainCanvas::m_sIME;
+MainCanvas::ProgressPaint MainCanvas::s_progressPaint = nullptr;
+bool MainCanvas::s_bGallery = false;
 
 namespace {
-
-int rgb(int r, int g, int b) { return Graphics::getColorOfRGB(r, g, b); }
-
-J_String hex8(int v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(v));
-    return J_String(buf);
-}
-
+constexpr int kCmdSaveQuestion = 7010;
 } // namespace
 
+// ---------------------------------------------------------------- construction
+
 MainCanvas::MainCanvas() {
+    PkWnd2::init();
     Sub::create(m_sba, m_swa, m_sdwa, m_la);
+    Map::reset();
+    BuyTrainClr.assign(47, 0);
+    LoginID.assign(15, 0);
+    LoginPass.assign(15, 0);
+    m_sbaDiaForm.assign(144, 0);
+    m_sbaDiaBunki.assign(18, 0);
     words::setDefaults(m_sba, m_swa);
-    m_sba[kFramePeriod] = 16;
-    // The test card stands where the play screen will be, so the viewer feed is accepted;
-    // it starts on the 2D surface.
-    m_iState = 15;
-    m_sba[kViewMode] = 0;
-    m_sEntered = "線都計画";
+}
+
+MainCanvas::~MainCanvas() {
+    if (PkWnd::m_tug == &m_tug) PkWnd::setGrph(nullptr);
 }
 
 void MainCanvas::setStartFile(const J_String& csv, const J_String& dxf, const J_String& xml) {
     m_sCSV = csv;
     m_sDXF = dxf;
     m_sXML = xml;
-    m_b3DView = xml.getBytes().size() > 0;
+    m_b3DView = xml.length() > 0;
 }
 
-bool MainCanvas::initFont() {
-    int s = m_iSizeX < m_iSizeY ? m_iSizeX : m_iSizeY;
-    if (s <= 0)
-        return false;
-    m_fontM = DJFont::getFont(DJFont::STYLE_PLAIN | DJFont::SIZE_MEDIUM);
-    m_fontS = DJFont::getFont(DJFont::STYLE_PLAIN | DJFont::SIZE_SMALL);
-    m_fontT = DJFont::getFont(DJFont::STYLE_PLAIN | DJFont::SIZE_TINY);
+void MainCanvas::boot() {
+    if (!initFont()) {
+        m_iState = 0; // no client size yet: try again next tick
+        return;
+    }
+    initKey();
+    if (s_bGallery) {
+        m_gallery = std::make_unique<ToolkitGallery>();
+        m_gallery->create();
+    } else {
+        setScreen();
+    }
+    wm_size();
+    RND_type = static_cast<int32_t>(Clock::timeGetTime() & 32767) + 1;
+    loadGame(0, 0);
+    words::setBootDisplay(m_sba);
+    m_bPutDateTime = true;
+    m_iState = 2;
+    if (!m_gallery) PkWnd2::startCmd(m_iWndTitleMenu);
+    m_bRepaint = true;
+    m_bPaint = false;
+    m_dwCount = Clock::timeGetTime();
+}
+
+// ---------------------------------------------------------------- game keys
+
+void MainCanvas::initKey() {
+    const int masks[10] = {0x20000,  0x80000, 0x10000, 0x40000,  0x100000,
+                           0x200001, 0x400,   0x800,   0x200000, 0x400000};
+    for (int k = 0; k < 10; ++k)
+        m_iaKA[k] = masks[k];
+    for (int k = 10; k < kGameKeys; ++k)
+        m_iaKA[k] = 1 << (k - 10);
+}
+
+int MainCanvas::m_scanKey(int ms) {
+    const int state = getKeypadState();
+    for (int k = 0; k < kGameKeys; ++k) {
+        int held = m_swaKey[k];
+        if ((state & m_iaKA[k]) == 0) {
+            held = held > 0 ? 0 : std::max(-32768, held - ms);
+            m_sbaKey[k] = 0;
+        } else if (m_sbaKey[k] == 0 && held <= 0) {
+            m_sbaKey[k] = 1;
+            held = ms;
+        } else {
+            held += ms;
+            if (held < 192) {
+                m_sbaKey[k] = 0;
+            } else {
+                m_sbaKey[k] = 2;
+                held = 160;
+            }
+        }
+        m_swaKey[k] = static_cast<int16_t>(std::clamp(held, -32768, 32767));
+    }
+    return state;
+}
+
+// ---------------------------------------------------------------- the tick
+
+void MainCanvas::wm_timer() {
+    try {
+        if (m_b2IME == 1) {
+            m_scanKey(1);
+            if ((m_sbaKey[4] & 3) == 0) {
+                m_b2IME = 2;
+                imeOn(J_String(m_sIME), 0, 1);
+            }
+            return;
+        }
+        if (m_b2IME == 2) return;
+        if (m_iState == 0) {
+            m_iState = 1;
+            boot();
+            return;
+        }
+        if (m_iState == 1) {
+            if (m_bRepaint) {
+                m_bRepaint = false;
+                repaint();
+            }
+            return;
+        }
+        if (m_sbaKey[9] == 1) {
+            m_sbaKey[9] = 2;
+            wm_destroy();
+        }
+        if (!m_bForceNextFrame) {
+            if (m_bRenewPutArea && !renewPutArea()) return;
+            if (m_bWaitingPaint) return;
+            if (m_bRepaint) {
+                prePaint();
+                return;
+            }
+        }
+        if (m_b3DView) viewerMouse();
+        if (m_bWM_TIMER) return;
+
+        const uint32_t now = Clock::timeGetTime();
+        const int elapsed = static_cast<int32_t>(now - m_dwCount);
+        int ft;
+        if (m_bForceNextFrame) {
+            ft = std::max(elapsed, 1);
+        } else {
+            const int p = std::max<int>(m_sba[kFramePeriod], 1);
+            if (elapsed < p - 1) return;
+            ft = std::max(elapsed / p * p, p);
+        }
+        m_bForceNextFrame = false;
+        m_dwCount += static_cast<uint32_t>(ft);
+        m_bWM_TIMER = true;
+        m_iWaitPassenger -= ft;
+        ft = std::min(ft, 1000);
+        m_scanKey(ft);
+        frameBody(ft);
+        m_bWM_TIMER = false;
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
+void MainCanvas::frameBody(int ft) {
+    if (m_iMsgWait > 0) {
+        m_iMsgWait -= ft;
+        if (m_iMsgWait <= 0) {
+            m_iMsgWait = 0;
+            m_bRepaint = true;
+        }
+    }
+    if (m_iAccountWait > 0) {
+        m_iAccountWait -= ft;
+        if (m_sba[kGameSpeed] == 16) m_iAccountWait = 0;
+        if (m_iAccountWait <= 0) {
+            if (m_bAccount) {
+                m_bAccount = false;
+                m_bCStatus = false;
+            } else {
+                m_bAccount = true;
+                m_iAccountWait = 20000;
+            }
+            m_bRepaint = true;
+        }
+    }
+
+    switch (m_gallery ? -1 : m_iState) {
+    case -1:
+        m_gallery->frame(m_btaKey, m_iMouseX, m_iMouseY, m_iMouseL);
+        m_bRepaint = true;
+        break;
+    case 2:
+        stateTitle();
+        break;
+    case 3:
+        stateMode();
+        break;
+    case 4:
+        stateSonotaA();
+        break;
+    case 5:
+        stateLogin();
+        break;
+    case 6:
+        if (auth()) {
+            putMsg("ログインしました", -1);
+        } else {
+            putMsg("ID又はPASSが違います", -1);
+            yesNoHighlight(true);
+        }
+        saveStat();
+        m_iState = 5;
+        m_bRepaint = true;
+        break;
+    case 7:
+        stateSonotaB();
+        break;
+    case 8:
+        loadGame(1, 0);
+        saveGame(1);
+        m_iMsgWait = 0;
+        m_iState = 7;
+        m_bRepaint = true;
+        break;
+    case 9:
+        if (loadGame(1, 1)) {
+            saveGame(0);
+            m_iMsgWait = 0;
+        } else {
+            putMsg("受信できませんでした", -1);
+        }
+        m_iState = 7;
+        m_bRepaint = true;
+        break;
+    case 10:
+        stateStageList();
+        break;
+    case 11:
+        stateMeshSize();
+        break;
+    case 12:
+        stateMapSize();
+        break;
+    case 13:
+        stateTimeScale();
+        break;
+    case 14:
+        startGame(0);
+        m_bRepaint = true;
+        break;
+    case 15:
+        statePlay(ft);
+        break;
+    case 16:
+        stateStageCleared();
+        break;
+    case 17:
+        stateRankEntry();
+        break;
+    case 18:
+        sendRank();
+        break;
+    case 19:
+        stateRankResult();
+        break;
+    default:
+        break;
+    }
+
+    // tail
+    if (m_iMouseL == 1) {
+        m_iMouseLY = m_iMouseY;
+        m_iMouseLX = m_iMouseX;
+        m_iMouseLRCY = m_sdwa[kViewCentreY];
+        m_iMouseLRCX = m_sdwa[kViewCentreX];
+        m_lMouseLMY = m_la[kCursorFineY];
+        m_lMouseLMX = m_la[kCursorFineX];
+        m_lMouseLMCY = m_la[kViewCentreFineY];
+        m_lMouseLMCX = m_la[kViewCentreFineX];
+    }
+    auto away = [ft](int& v) {
+        if (v > 0 && v < 4096)
+            v = std::min(v + ft, 4096);
+        else if (v < 0 && v > -4096)
+            v = std::max(v - ft, -4096);
+    };
+    away(m_iMouseL);
+    away(m_iMouseR);
+    if (!m_b3DView) {
+        if (!m_bCursorM && !m_bCursorR)
+            m_bCursorMap = false;
+        else if (m_iMouseL <= 0)
+            m_bCursorMap = true;
+    }
+    if (m_iMouseL < -1) m_bMouseClick = false;
+    if (m_bRepaint && !m_bPaint) prePaint();
+}
+
+void MainCanvas::viewerMouse() {
+    if (m_iMouseL == -1) {
+        m_iMouseL = 0;
+        const int ms = std::max<int>(m_swa[kMeshSize], 1);
+        const int64_t idx =
+            int64_t(m_sdwa[kTrackCursorY] / ms) * Map::m_mx + m_sdwa[kTrackCursorX] / ms;
+        if (idx >= 0 && idx < static_cast<int64_t>(m_swa3DView.size()))
+            m_i3DView = m_swa3DView[static_cast<size_t>(idx)] - 1;
+    } else if (m_iMouseL == 1) {
+        m_iMouseL = 2;
+    }
+    if (m_iMouseR == -1) {
+        m_iMouseR = 0;
+        if (m_sba[kViewMode] == 3) {
+            m_sba[kViewMode] = 4;
+            m_bCursorMap = false;
+        } else {
+            m_sba[kViewMode] = 3;
+            m_swa[kHeading] = 225;
+            m_bCursorMap = true;
+        }
+    }
+    // Zooming follows the map view; until then the wheel notches are only consumed.
+    if (m_iMouseWheel != 0 && !isShift()) {
+        m_iMouseWheel = 0;
+        m_bRepaint = true;
+    }
+}
+
+void MainCanvas::outOfMemory() {
+    showMessageBox(
+        "メモリが足りませんよ～\n一度アプリを終了して下さいませ\nこのまま続行しないでね");
+    // The busy flag stays up so no frame runs again; the program then ends instead of
+    // sitting frozen behind the message.
+    m_bWM_TIMER = true;
+    m_bOutOfMemory = true;
+    if (m_hWnd) m_hWnd->destroy();
+}
+
+// ---------------------------------------------------------------- paint
+
+void MainCanvas::prePaint() {
+    m_bRepaint = false;
+    if (m_iState != 15) {
+        repaint();
+        return;
+    }
+    if (m_bRenewPutArea && !renewPutArea()) return;
+    m_bWaitingPaint = true;
+    repaint();
+}
+
+bool MainCanvas::renewPutArea() {
+    if (m_bPaint || m_bWaitingPaint) return false;
+    m_bRenewPutArea = false;
     return true;
 }
 
-void MainCanvas::wm_size() { m_bRepaint = true; }
+void MainCanvas::paint(Graphics& g) {
+    if (m_iState < 2) return;
+    if (m_b2IME != 0) {
+        // The entry box shows over the last picture.
+        m_bWaitingPaint = false;
+        if (&g == &m_g && m_g.m_hDCO && m_g.m_hDCC) {
+            g.lock();
+            g.unlock(true);
+        }
+        return;
+    }
+    if (m_bPaint || m_bNextFrame) {
+        m_bRepaint = true;
+        return;
+    }
+    m_bPaint = true;
+    m_bRepaint = false;
+    const uint32_t now = Clock::timeGetTime();
+    m_dwLastRefresh += std::min<uint32_t>(now - m_dwLastRefresh, 16);
+    if (now - m_dwLastRefresh > 32) m_dwLastRefresh = now;
 
-bool MainCanvas::wm_destroy() { return true; }
+    g.lock();
+    m_tug.m_g = &g;
+    PkWnd::setGrph(&m_tug);
+    m_tug.setFont(getDJFont());
+    if (m_gallery)
+        m_gallery->paint(g, m_fontM, m_fontS, m_fontT);
+    else
+        paintState();
+    g.unlock(true);
+    m_dwPaintTime = Clock::timeGetTime();
+    m_bPaint = false;
+    m_bWaitingPaint = false;
+}
+
+void MainCanvas::paintProgress() {
+    if (s_progressPaint) s_progressPaint();
+}
+
+void MainCanvas::paintTitleBackdrop() {
+    PkWnd2::put(m_iWndBG);
+    // The size menus reach down to the caption line; it stands aside while they are open.
+    const int caption = PkWnd::getText(m_iWndTitleBG, 1);
+    if (m_iState >= 10 && m_iState <= 13 && caption >= 0) {
+        const J_String text = PkW_Text::m_sa[caption];
+        PkW_Text::m_sa[caption] = J_String();
+        PkWnd2::put(m_iWndTitleBG);
+        PkW_Text::m_sa[caption] = text;
+        return;
+    }
+    PkWnd2::put(m_iWndTitleBG);
+}
+
+void MainCanvas::paintState() {
+    const bool msg = m_iMsgWait != 0;
+    switch (m_iState) {
+    case 2:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndTitleMenu);
+        break;
+    case 3:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndTitleHajime);
+        break;
+    case 4:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndTitleSonotaA);
+        break;
+    case 5:
+    case 6:
+        paintTitleBackdrop();
+        paintLoginFields();
+        PkWnd2::put(m_iWndTitleLogin);
+        if (m_iState == 5) {
+            PkWnd::setY(m_iWndYesNo, m_iSizeY * 3 / 5);
+            PkWnd2::put(m_iWndYesNo);
+        }
+        break;
+    case 7:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndTitleSonotaB);
+        break;
+    case 8:
+    case 9:
+        m_tug.setColor(0x000000);
+        m_tug.m_g->fillRect(0, 0, m_iSizeX, m_iSizeY);
+        break;
+    case 10:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndChoice);
+        break;
+    case 11:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndTitleChoMeshSize);
+        break;
+    case 12:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndTitleChoMapSize);
+        break;
+    case 13:
+        paintTitleBackdrop();
+        PkWnd2::put(m_iWndTitleChoTimeScale);
+        break;
+    case 14: {
+        m_tug.setColor(0x000000);
+        m_tug.m_g->fillRect(0, 0, m_iSizeX, m_iSizeY);
+        J_String t;
+        if (m_iIdx >= 0) {
+            t = "MAP生成中 ";
+            t += m_iIdx;
+            t += "/";
+            t += (m_swa[kMapRows] / 128 * m_swa[kMapCols]) / 128;
+        } else {
+            t = "ｼﾅﾘｵ生成中 ";
+            t += -m_iIdx;
+            t += "/32";
+        }
+        PkWnd::setString(m_iWndMsg, 0, t);
+        PkWnd2::put(m_iWndMsg);
+        return;
+    }
+    case 15:
+        paintPlay();
+        break;
+    case 16:
+        paintPlay();
+        break;
+    case 17:
+    case 18:
+        PkWnd2::put(m_iWndEntryMain);
+        PkWnd2::put(m_iWndEntryCmd);
+        break;
+    case 19:
+        PkWnd2::put(m_iWndRankResultMain);
+        break;
+    default:
+        break;
+    }
+    if (msg && m_iState != 14) PkWnd2::put(m_iWndMsg);
+    if (m_iState == 15 && m_bYesNo) {
+        PkWnd::setY(m_iWndYesNo, m_iSizeY * 3 / 5);
+        PkWnd2::put(m_iWndYesNo);
+    }
+}
+
+void MainCanvas::paintLoginFields() {
+    std::vector<int8_t> id(LoginID);
+    PkWnd::setString(m_iWndTitleLogin, 4, toString(id));
+    PkWnd::setString(m_iWndTitleLogin, 5, toAsterString(LoginPass, 15));
+}
+
+// The map view and panels arrive with the play issues; the play screen already shows its
+// dark map area with the date and time, messages and the save question.
+void MainCanvas::paintPlay() {
+    m_tug.setColor(0x000000);
+    m_tug.m_g->fillRect(0, 0, m_iSizeX, m_iSizeY);
+    if ((m_bPutDateTime && m_iPutChar < 2) || m_iState == 16) {
+        PkWnd2::put(m_iWndDate);
+        PkWnd2::put(m_iWndTime);
+    }
+}
+
+// ---------------------------------------------------------------- size and close
+
+void MainCanvas::wm_size() {
+    if (m_gallery) {
+        m_gallery->layout();
+        m_bRepaint = true;
+        return;
+    }
+    PkWnd2::_wm_size(m_iSizeY, m_iSizeX, getFontSize());
+    const int fm = m_fontM.getHeight();
+    PkWnd2::_wm_size_main(m_iWndDiaM, fm);
+    PkWnd2::_wm_size_main(m_iWndDiaTime, fm);
+    PkWnd2::setTextFont(m_iWndDiaM, fm);
+    PkWnd2::setTextFont(m_iWndDiaTime, fm);
+    m_bRepaint = true;
+}
+
+bool MainCanvas::wm_destroy() {
+    if (m_iState != 15 || m_iCmdNow == kCmdSaveQuestion) return true;
+    if (m_sba[kViewMode] == 0) m_sba[kViewMode] = 1;
+    m_bCmd = false;
+    m_bCursorM = false;
+    m_bCursorR = true;
+    m_iFY = -1;
+    m_iCmdNow = kCmdSaveQuestion;
+    putMsg(" 保存しますか？", -1);
+    startWndYesNo();
+    m_bRepaint = true;
+    return false;
+}
 
 void MainCanvas::processIMEEvent(const char* text) {
     m_sIME = J_String(text);
     m_b2IME = 3;
-}
-
-void MainCanvas::wm_timer() {
-    if (m_bWM_TIMER)
-        return;
-    m_bWM_TIMER = true;
-    if (m_b2IME == 1) {
-        imeOn(m_sIME, 0, 0);
-        m_b2IME = 2;
-    }
-    if (m_b2IME == 2) {
-        m_bWM_TIMER = false;
-        return;
-    }
-    if (m_b2IME == 3) {
-        m_sEntered = m_sIME;
-        m_b2IME = 0;
-        m_bRepaint = true;
-    }
-    uint32_t now = Clock::timeGetTime();
-    int period = m_sba[kFramePeriod] < 16 ? 16 : m_sba[kFramePeriod];
-    if (m_bForceNextFrame || static_cast<int32_t>(now - m_dwCount) >= period) {
-        m_bForceNextFrame = false;
-        m_dwCount = now;
-        frame();
-    }
-    if (m_bRepaint && !m_bWaitingPaint) {
-        m_bRepaint = false;
-        m_bWaitingPaint = true;
-        repaint();
-    }
-    m_bWM_TIMER = false;
-}
-
-void MainCanvas::frame() {
-    ++m_iFrames;
-    // Enter opens the text entry box; G switches the card between the 2D and GL surfaces.
-    bool enter = m_btaKey[28] != 0;
-    if (enter && !m_bEnterHeld && m_b2IME == 0) {
-        m_sIME = m_sEntered;
-        m_b2IME = 1;
-    }
-    m_bEnterHeld = enter;
-    bool g = m_btaKey[0x22] != 0;
-    if (g && !m_bGHeld)
-        m_sba[kViewMode] = m_sba[kViewMode] >= 2 ? 0 : 4;
-    m_bGHeld = g;
-    if (m_iMouseL == -1)
-        m_iMouseL = 0;
-    if (m_iMouseR == -1)
-        m_iMouseR = 0;
-    if (m_iMouseM == -1)
-        m_iMouseM = 0;
-    m_bMouseMove = false;
-    m_bRepaint = true;
-}
-
-void MainCanvas::paint(Graphics& g) {
-    m_bPaint = true;
-    g.lock();
-    if (&g == &m_gl)
-        paintCardGL(g);
-    else
-        paintCard(g);
-    g.unlock(true);
-    m_bWaitingPaint = false;
-    m_dwPaintTime = Clock::timeGetTime();
-    m_bPaint = false;
-}
-
-void MainCanvas::paintCard(Graphics& g) {
-    const int w = m_iSizeX, h = m_iSizeY;
-    const int fh = m_fontM.getHeight();
-    const int sh = m_fontS.getHeight();
-    const int th = m_fontT.getHeight();
-
-    g.setColor(rgb(16, 32, 64));
-    g.fillRect(0, 0, w, h);
-    g.setColor(rgb(40, 70, 120));
-    for (int x = 0; x < w; x += 32)
-        g.drawLine(x, 0, x, h - 1);
-    for (int y = 0; y < h; y += 32)
-        g.drawLine(0, y, w - 1, y);
-
-    // title in the three sizes
-    g.setColor(rgb(255, 255, 255));
-    g.setFont(m_fontM);
-    g.drawString(J_String("線都計画"), th, th);
-    g.setFont(m_fontS);
-    g.drawString(J_String("線都計画 ｾﾝﾄｹｲｶｸ 小 ABC ¥100"), th, th + fh + 4);
-    g.setFont(m_fontT);
-    g.drawString(J_String("線都計画 極小 0123456789 駅・列車・時刻表"), th, th + fh + sh + 8);
-
-    // shapes
-    const int top = th + fh + sh + th + 20;
-    const int u = sh;
-    g.setColor(rgb(230, 60, 60));
-    g.fillRect(th, top, u * 2, u * 2);
-    g.setColor(rgb(255, 255, 255));
-    g.drawRect(th + u * 3, top, u * 2, u * 2);
-    g.setColor(rgb(80, 220, 120));
-    g.drawLine(th + u * 6, top, th + u * 8, top + u * 2);
-    g.drawLine(th + u * 6, top + u * 2, th + u * 8, top, 3);
-    int sx[5], sy[5];
-    const int cx = th + u * 10, cy = top + u;
-    const int px[5] = {0, 59, -95, 95, -59}, py[5] = {-100, 81, -31, -31, 81};
-    for (int k = 0; k < 5; ++k) {
-        sx[k] = cx + px[k] * u / 100;
-        sy[k] = cy + py[k] * u / 100;
-    }
-    g.setColor(rgb(250, 200, 40));
-    g.fillPolygon(sx, sy, 5);
-    g.setColor(rgb(120, 200, 255));
-    int lx[4] = {th + u * 12, th + u * 13, th + u * 14, th + u * 15};
-    int ly[4] = {top + u * 2, top, top + u * 2, top};
-    g.drawPolyline(lx, ly, 4);
-
-    // live input
-    int y = top + u * 3;
-    g.setFont(m_fontS);
-    g.setColor(rgb(255, 255, 160));
-    J_String keys("キー状態 0x");
-    keys += hex8(getKeypadState());
-    keys += "  押下:";
-    int shown = 0;
-    for (int k = 0; k < 512 && shown < 6; ++k) {
-        if (m_btaKey[k]) {
-            keys += " ";
-            keys += k;
-            ++shown;
-        }
-    }
-    g.drawString(keys, th, y);
-    y += sh + 4;
-    J_String mouse("マウス (");
-    mouse += m_iMouseX;
-    mouse += ",";
-    mouse += m_iMouseY;
-    mouse += ") L";
-    mouse += m_iMouseL;
-    mouse += " R";
-    mouse += m_iMouseR;
-    mouse += " M";
-    mouse += m_iMouseM;
-    mouse += " ホイール";
-    mouse += m_iMouseWheel;
-    mouse += " 表示";
-    mouse += m_iPutChar;
-    g.drawString(mouse, th, y);
-    y += sh + 4;
-    J_String entered("入力: ");
-    entered += m_sEntered;
-    g.drawString(entered, th, y);
-    y += sh + 4;
-    if (m_sCopyData.getBytes().size() > 0) {
-        J_String feed("受信: ");
-        feed += m_sCopyData.substring(0, m_sCopyData.length() < 40 ? m_sCopyData.length() : 40);
-        g.setFont(m_fontT);
-        g.drawString(feed, th, y);
-    }
-
-    g.setFont(m_fontT);
-    g.setColor(rgb(180, 190, 210));
-    g.drawString(J_String("Enter: 文字入力   G: GL描画   スペース: 表示切替"), th, h - th * 2);
-}
-
-void MainCanvas::paintCardGL(Graphics& g) {
-    const int w = m_iSizeX, h = m_iSizeY;
-    const int fh = m_fontM.getHeight();
-    const int sh = m_fontS.getHeight();
-    g.setColor(rgb(20, 60, 30));
-    g.fillRect(0, 0, w, h);
-    g.setColor(rgb(255, 255, 255));
-    g.setFont(m_fontM);
-    g.drawString(J_String("線都計画 GL"), sh, sh);
-    g.setFont(m_fontS);
-    g.drawString(J_String("輪郭文字 ｱｲｳ ABC ¥"), sh, sh + fh + 4);
-    g.setColor(rgb(250, 200, 40));
-    g.fillRect(sh, sh * 2 + fh * 2, sh * 2, sh * 2);
-    g.setColor(rgb(255, 255, 255));
-    g.drawRect(sh * 4, sh * 2 + fh * 2, sh * 2, sh * 2);
-    g.drawLine(sh * 7, sh * 2 + fh * 2, sh * 9, sh * 4 + fh * 2);
-    J_String mouse("マウス (");
-    mouse += m_iMouseX;
-    mouse += ",";
-    mouse += m_iMouseY;
-    mouse += ")";
-    g.drawString(mouse, sh, sh * 5 + fh * 2);
-    g.setFont(m_fontT);
-    g.drawString(J_String("G: 2D描画に戻る"), sh, h - sh * 2);
 }

@@ -1,75 +1,210 @@
 #pragma once
+#include "app/ScreenWindows.h"
 #include "runtime/J_String.h"
 #include "runtime/MainCanvasMath.h"
 #include "runtime/MainCanvasText.h"
 #include "runtime/Words.h"
 #include "ui/Canvas.h"
 #include "ui/DJFont.h"
+#include "ui/PkGrph.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+class ToolkitGallery;
 
 // The one game controller. The host writes input into its fields, calls wm_timer about every
-// millisecond, and paint when a repaint was asked for.
-//
-// Until the title and play states exist the controller shows a test card of the drawing
-// surfaces and of the input it receives.
-class MainCanvas : public Canvas, public MainCanvasText, public MainCanvasMath {
+// millisecond, paint when a repaint was asked for, wm_size on a resize and wm_destroy when the
+// window is asked to close.
+class MainCanvas : public Canvas,
+                   public ScreenWindows,
+                   public MainCanvasText,
+                   public MainCanvasMath {
 public:
+    // ---- game keys ----
+    static constexpr int kGameKeys = 20;
+    static int m_iaKA[kGameKeys];       // key-state bits of each game key
+    static int8_t m_sbaKey[kGameKeys];  // last scan: 0 nothing, 1 pressed, 2 repeat
+    static int16_t m_swaKey[kGameKeys]; // ms held (> 0) or since release (<= 0)
+
     // text entry: 0 none, 1 requested (initial text in m_sIME), 2 box open, 3 text delivered
     static int m_b2IME;
     static J_String m_sIME;
 
-    // settings and state words, shared with Sub (names in runtime/Words.h)
+    // ---- settings and state words, shared with Sub (names in runtime/Words.h) ----
     int8_t m_sba[kSbaLength] = {};
     int16_t m_swa[kSwaLength] = {};
     int32_t m_sdwa[kSdwaLength] = {};
     int64_t m_la[kLaLength] = {};
-    int64_t m_lMCZ = 0;
+    int64_t m_lMCZ = 0; // camera height
 
+    // ---- state and modes ----
     int m_iState = 0;
-    bool m_b3DView = false; // started as the viewer of a terrain file
-    int m_i3DView = 0;      // object of the viewer's feed that the view follows
+    int m_iCmdNow = 0;
+    int m_iCmdPrm = 0;
+    bool m_bCmd = false;
+    bool m_bCursorM = false, m_bCursorR = false, m_bCursorMap = false;
+    bool m_bWndChoice = false;
+    std::vector<int> m_iaChoiceWnd;
+    bool m_bYesNo = false;
+    int m_iYesNoY = 0;
+    bool m_bAnyKey = false;
+    bool m_bPutDateTime = false;
+    int m_iMsgWait = 0;
+    int m_iAccountWait = 0;
+    bool m_bAccount = false, m_bCStatus = false, m_bCSystem = false;
+    int m_iFY = -1;
+    int m_iArrowY = 0x7FFFFFFF;
+    int m_iIdx = 0;
+    int m_iTrainIdx = -1;
+    int m_iWndChoice = 0;
+    int m_iWaitPassenger = 0;
+    int m_iBeforeMonth = 0;
+    int m_iRailSpd = 4;
+    int m_iBuyTrainS = 0;
+    int m_iTrainC = 0, m_iTrainS = 0;
+    bool m_bCRail = false, m_bTrain = false, m_bBunkiCmd = false;
 
-    // written by the host
+    // ---- viewer ----
+    bool m_b3DView = false;
+    int m_i3DView = 0;
+    std::vector<int32_t> m_swa3DView; // object drawn on each mesh, + 1 (0 none)
+
+    // ---- written by the host ----
     int m_iPutChar = 0;
     int m_iMouseX = 0, m_iMouseY = 0;
     int m_iMouseL = 0, m_iMouseR = 0, m_iMouseM = 0;
     int m_iMouseWheel = 0;
     bool m_bMouseMove = false;
     bool m_bForceNextFrame = false;
-    bool m_bRepaint = true;
+    bool m_bRepaint = false;
     J_String m_sCopyData;
 
-    // frame and paint
+    // ---- mouse press record ----
+    int m_iMouseLY = 0, m_iMouseLX = 0;
+    int m_iMouseLRCY = 0, m_iMouseLRCX = 0;
+    int64_t m_lMouseLMY = 0, m_lMouseLMX = 0, m_lMouseLMCY = 0, m_lMouseLMCX = 0;
+    bool m_bMouseClick = false;
+
+    // ---- frame and paint ----
     uint32_t m_dwCount = 0;
     bool m_bWM_TIMER = false;
     bool m_bWaitingPaint = false;
+    bool m_bRenewPutArea = false;
     bool m_bPaint = false;
     bool m_bNextFrame = false;
+    bool m_bWaitNF = false;
     uint32_t m_dwPaintTime = 0;
+    uint32_t m_dwLastRefresh = 0;
+    int m_iNextCount = 0;
+    int m_iVA = 0;
+    bool m_bOutOfMemory = false;
 
+    // ---- fonts and drawing ----
     DJFont m_fontM, m_fontS, m_fontT;
+    PkGrph m_tug;
+
+    // ---- login, start files, purchase colours ----
+    std::vector<int8_t> LoginID, LoginPass; // 15 bytes each, zero padded
+    J_String m_sNickName;
+    bool m_bLogin = false;
     J_String m_sCSV, m_sDXF, m_sXML;
+    std::vector<int> BuyTrainClr;
+    std::vector<int8_t> m_sbaDiaForm, m_sbaDiaBunki;
+
+    // Started with --gallery: the window toolkit's showcase instead of the game.
+    static bool s_bGallery;
+    std::unique_ptr<ToolkitGallery> m_gallery;
 
     MainCanvas();
+    ~MainCanvas() override;
 
+    // ---- host interface ----
     void setStartFile(const J_String& csv, const J_String& dxf, const J_String& xml);
     void wm_timer();
     void paint(Graphics& g);
-    bool initFont();
+    void prePaint();
     void wm_size();
-    // True when the window may close now.
     bool wm_destroy();
     void processIMEEvent(const char* text) override;
 
-    // test card
-    int m_iFrames = 0;
-    J_String m_sEntered;
+    // ---- boot and keys ----
+    void boot();
+    void initKey();
+    int m_scanKey(int ms);
+
+    // ---- screen ----
+    bool initFont();
+    const DJFont& getDJFont() const;
+    const DJFont& getDJFontBig() const { return getDJFont(); }
+    const DJFont& getDJFontSmall() const;
+    int getFontSize() const { return getDJFont().getHeight(); }
+    int getFontSizeBig() const { return getFontSize(); }
+    int getFontSizeSmall() const { return getDJFontSmall().getHeight(); }
+    void setFontStandard();
+    void setFontSmall();
+    int getTextWidth() const;
+    void putMsg(const J_String& text, int t);
+    void putMsg(const char* text, int t) { putMsg(J_String(text), t); }
+    void startWndYesNo();
+    void createChoiceWnd(int y, int x);
+
+    // ---- input readers ----
+    bool isMouseClickL() const;
+    bool isDismissingInput() const;
+    int checkWndKey(int iWnd, bool dia);
+    int checkYesNoKey(int iWnd, bool bSub);
+    bool isShift() const;
+
+    // ---- starting a game ----
+    void startGame(int bNet);
+    void startGame_main1();
+    void startGame_main2();
+    void startScenario(int st);
+
+    // ---- what later parts of the game provide; today they fail as their callers expect ----
+    bool loadGame(int all, int net);
+    bool saveGame(int net);
+    bool saveStat();
+    bool auth();
+    void sendRank();
+    void setFund(int64_t v);
+    bool renewPutArea();
+    void setMeshSize(int s);
+    void setMapSize(int my, int mx);
+    void createMap();
+    void nextFrame(int64_t units, bool noWait);
+
+    // Called while a long step runs inside one tick, so that the screen keeps showing progress.
+    using ProgressPaint = void (*)();
+    static ProgressPaint s_progressPaint;
+    void paintProgress();
+
+    // Out of memory in a tick: the message box, then the program ends cleanly.
+    void outOfMemory();
 
 private:
-    void frame();
-    void paintCard(Graphics& g);
-    void paintCardGL(Graphics& g);
-    bool m_bEnterHeld = false;
-    bool m_bGHeld = false;
+    void frameBody(int ft);
+    void stateTitle();
+    void stateMode();
+    void stateSonotaA();
+    void stateLogin();
+    void stateSonotaB();
+    void stateStageList();
+    void stateMeshSize();
+    void stateMapSize();
+    void stateTimeScale();
+    void stateStageCleared();
+    void stateRankEntry();
+    void stateRankResult();
+    void statePlay(int ft);
+    void backToModeMenu(int menu);
+    void viewerMouse();
+    void paintState();
+    void paintTitleBackdrop();
+    void paintLoginFields();
+    void paintPlay();
+    void setCursorNameField(int item, const std::vector<int8_t>& value, bool masked);
+    void yesNoHighlight(bool on);
 };

@@ -51,8 +51,7 @@ int runWindowed(const CommandLine& cl) {
     WndProc(&window, Msg::Size, 0, pointLParam(cw, ch));
 
     CopyDataSocket feed;
-    if (!feed.open())
-        std::fprintf(stderr, "sento: the viewer feed socket could not be opened\n");
+    if (!feed.open()) std::fprintf(stderr, "sento: the viewer feed socket could not be opened\n");
 
     uint32_t lastTick = Clock::timeGetTime();
     HostEvent e;
@@ -61,8 +60,7 @@ int runWindowed(const CommandLine& cl) {
         // key pressed and released within one poll is still seen by a frame.
         while (window.poll(e)) {
             dispatchHostEvent(&window, e);
-            if (g_mcp->m_bForceNextFrame)
-                g_mcp->wm_timer();
+            if (g_mcp->m_bForceNextFrame) g_mcp->wm_timer();
         }
         while (auto block = feed.receive())
             WndProc(&window, Msg::CopyData, 0, reinterpret_cast<intptr_t>(block->c_str()));
@@ -70,14 +68,11 @@ int runWindowed(const CommandLine& cl) {
         // reads the clock, so more would only repeat work.
         uint32_t now = Clock::timeGetTime();
         int due = static_cast<int32_t>(now - lastTick);
-        if (due > 4)
-            due = 4;
+        if (due > 4) due = 4;
         for (int k = 0; k < due && !window.destroyed(); ++k)
             g_mcp->wm_timer();
-        if (due > 0)
-            lastTick = now;
-        if (window.takeInvalid())
-            WndProc(&window, Msg::Paint, 0, 0);
+        if (due > 0) lastTick = now;
+        if (window.takeInvalid()) WndProc(&window, Msg::Paint, 0, 0);
         Clock::Sleep(1);
     }
     delete g_mcp;

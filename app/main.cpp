@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessHost.h"
 #include "app/Host.h"
+#include "app/MainCanvas.h"
 #include "app/WindowHost.h"
 #include "platform/MessageBox.h"
 #include "runtime/PkJLib.h"
@@ -16,8 +17,7 @@ namespace {
 // the player was.
 std::string callerPath(const std::string& p) {
     const char* dir = std::getenv("SENTO_CALLER_DIR");
-    if (p.empty() || p[0] == '/' || !dir || !*dir)
-        return p;
+    if (p.empty() || p[0] == '/' || !dir || !*dir) return p;
     return std::string(dir) + "/" + p;
 }
 
@@ -28,8 +28,7 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
     HeadlessHost host;
     std::string note;
     host.start(cl.width > 0 ? cl.width : 1, cl.height > 0 ? cl.height : 1, &note);
-    if (!note.empty())
-        std::fprintf(stderr, "sento: %s\n", note.c_str());
+    if (!note.empty()) std::fprintf(stderr, "sento: %s\n", note.c_str());
     if (!ho.script.empty()) {
         std::string error;
         if (!host.runScriptFile(callerPath(ho.script), &error)) {
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     CommandLine cl = parseCommandLine(joinArguments(args));
-    if (ho.headless)
-        return runHeadless(cl, ho);
+    MainCanvas::s_bGallery = ho.gallery;
+    if (ho.headless) return runHeadless(cl, ho);
     return runWindowed(cl);
 }

@@ -1,5 +1,6 @@
 // The 2D surface under a busy frame: a cleared map, 2,000 lines (a fifth of them wide),
-// 500 polygons and 200 strings of Japanese text in the three screen fonts.
+// 500 polygons and 200 strings of Japanese text in the three
+// screen fonts, which grow with the client area.
 #include "platform/FontFace.h"
 #include "platform/Raster.h"
 #include "runtime/J_String.h"
@@ -9,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,9 +38,9 @@ struct Text {
     int x, y, font, colour;
 };
 
-const char* const kWords[] = {"線都計画", "東京駅", "ｾﾝﾄｹｲｶｸ", "1番線 快速", "乗客 12,345人",
-                              "資金 ¥98,765,432", "大宮行き", "時刻表 08:15", "ABC線 各駅停車",
-                              "信号所", "ﾎｰﾑ 2", "地価上昇中"};
+const char* const kWords[] = {"線都計画",       "東京駅",           "ｾﾝﾄｹｲｶｸ",  "1番線 快速",
+                              "乗客 12,345人",  "資金 ¥98,765,432", "大宮行き", "時刻表 08:15",
+                              "ABC線 各駅停車", "信号所",           "ﾎｰﾑ 2",    "地価上昇中"};
 
 // One frame's content for a w x h client area, fixed from run to run.
 struct Scene {
@@ -59,24 +62,32 @@ struct Scene {
             lines.push_back({x, y, x + g.next(-reach, reach), y + g.next(-reach, reach),
                              i % 5 == 0 ? g.next(2, 5) : 1, g.next(0, 0xFFFFFF)});
         }
-        const int block = std::max(w, h) / 40; // buildings
+        // Buildings, platforms and yards: simple shapes of 3 to 8 corners, not all convex.
+        const int block = std::max(w, h) / 40;
         for (int i = 0; i < 500; ++i) {
             Polygon p{};
             p.n = g.next(3, 8);
             p.colour = g.next(0, 0xFFFFFF);
             const int cx = g.next(0, w), cy = g.next(0, h);
             for (int k = 0; k < p.n; ++k) {
-                p.xs[k] = cx + g.next(-block, block);
-                p.ys[k] = cy + g.next(-block, block);
+                const double a = (k + g.next(0, 99) / 100.0) * 2 * 3.14159265358979 / p.n;
+                const double radius = g.next(block / 3, block);
+                p.xs[k] = cx + static_cast<int>(radius * std::cos(a));
+                p.ys[k] = cy + static_cast<int>(radius * std::sin(a));
             }
             polygons.push_back(p);
         }
+        // 30 window titles and menu entries (medium), 70 list and panel rows of two words
+        // (small), 100 place and station labels on the map (tiny).
         for (int i = 0; i < 200; ++i) {
+            const int font = i < 30 ? 0 : i < 100 ? 1 : 2;
             J_String s(kWords[g.next(0, 11)]);
-            s += " ";
-            s += kWords[g.next(0, 11)];
-            texts.push_back({s, g.next(0, w - w / 4), g.next(0, h - h / 20), i % 3,
-                             g.next(0, 0xFFFFFF)});
+            if (font == 1) {
+                s += " ";
+                s += kWords[g.next(0, 11)];
+            }
+            texts.push_back(
+                {s, g.next(0, w - w / 4), g.next(0, h - h / 20), font, g.next(0, 0xFFFFFF)});
         }
     }
 

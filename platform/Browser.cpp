@@ -12,11 +12,9 @@ namespace {
 
 bool isWebAddress(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
-    if (!starts("http://") && !starts("https://"))
-        return false;
+    if (!starts("http://") && !starts("https://")) return false;
     for (unsigned char c : url)
-        if (c <= 32 || c == 127)
-            return false;
+        if (c <= 32 || c == 127) return false;
     return true;
 }
 

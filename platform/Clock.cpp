@@ -9,8 +9,7 @@ uint32_t g_now = 0;
 } // namespace
 
 uint32_t Clock::timeGetTime() {
-    if (g_virtual)
-        return g_now;
+    if (g_virtual) return g_now;
     using namespace std::chrono;
     auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     return static_cast<uint32_t>(static_cast<uint64_t>(ms));
@@ -29,8 +28,14 @@ void Clock::useVirtual(uint32_t start) {
     g_now = start;
 }
 
-void Clock::useReal() { g_virtual = false; }
+void Clock::useReal() {
+    g_virtual = false;
+}
 
-bool Clock::isVirtual() { return g_virtual; }
+bool Clock::isVirtual() {
+    return g_virtual;
+}
 
-void Clock::advance(uint32_t ms) { g_now += ms; }
+void Clock::advance(uint32_t ms) {
+    g_now += ms;
+}

@@ -17,20 +17,20 @@ namespace {
 bool fillAddress(const std::string& path, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof addr.sun_path)
-        return false;
+    if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
     std::memcpy(addr.sun_path, path.c_str(), path.size());
     return true;
 }
 
 } // namespace
 
-CopyDataSocket::~CopyDataSocket() { close(); }
+CopyDataSocket::~CopyDataSocket() {
+    close();
+}
 
 std::string CopyDataSocket::defaultPath() {
     const char* run = std::getenv("XDG_RUNTIME_DIR");
-    if (run && *run)
-        return std::string(run) + "/sento-viewer.sock";
+    if (run && *run) return std::string(run) + "/sento-viewer.sock";
     std::string dir = "/tmp/sento-" + std::to_string(getuid());
     ::mkdir(dir.c_str(), 0700);
     return dir + "/sento-viewer.sock";
@@ -39,11 +39,9 @@ std::string CopyDataSocket::defaultPath() {
 bool CopyDataSocket::open(const std::string& path) {
     close();
     sockaddr_un addr;
-    if (!fillAddress(path, addr))
-        return false;
+    if (!fillAddress(path, addr)) return false;
     int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     int on = 1;
     // The kernel then tells us who sent each datagram.
     ::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
@@ -71,8 +69,7 @@ void CopyDataSocket::close() {
 }
 
 std::optional<std::string> CopyDataSocket::receive() {
-    if (m_fd < 0)
-        return std::nullopt;
+    if (m_fd < 0) return std::nullopt;
     std::vector<char> buf(kMaxBlock + 1);
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
     for (;;) {
@@ -83,8 +80,7 @@ std::optional<std::string> CopyDataSocket::receive() {
         msg.msg_control = control;
         msg.msg_controllen = sizeof control;
         ssize_t n = ::recvmsg(m_fd, &msg, MSG_DONTWAIT);
-        if (n < 0)
-            return std::nullopt; // nothing waiting (or an error: same for the caller)
+        if (n < 0) return std::nullopt; // nothing waiting (or an error: same for the caller)
         bool fromUs = false;
         for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
             if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS) {
@@ -93,12 +89,10 @@ std::optional<std::string> CopyDataSocket::receive() {
                 fromUs = cred.uid == getuid();
             }
         }
-        if (!fromUs || (msg.msg_flags & MSG_TRUNC) || n == 0 ||
-            static_cast<size_t>(n) > kMaxBlock)
+        if (!fromUs || (msg.msg_flags & MSG_TRUNC) || n == 0 || static_cast<size_t>(n) > kMaxBlock)
             continue;
         size_t len = ::strnlen(buf.data(), static_cast<size_t>(n));
-        if (len == 0)
-            continue;
+        if (len == 0) continue;
         return std::string(buf.data(), len);
     }
 }
@@ -106,30 +100,26 @@ std::optional<std::string> CopyDataSocket::receive() {
 bool CopyDataSocket::send(const std::string& path, const std::string& block, std::string* error) {
     sockaddr_un addr;
     if (!fillAddress(path, addr)) {
-        if (error)
-            *error = "bad socket path";
+        if (error) *error = "bad socket path";
         return false;
     }
     if (block.size() > kMaxBlock - 1) {
-        if (error)
-            *error = "block too long";
+        if (error) *error = "block too long";
         return false;
     }
     int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
-        if (error)
-            *error = std::strerror(errno);
+        if (error) *error = std::strerror(errno);
         return false;
     }
     std::string data = block;
     data.push_back('\0');
-    ssize_t n = ::sendto(fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&addr),
-                         sizeof addr);
+    ssize_t n =
+        ::sendto(fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     int err = errno;
     ::close(fd);
     if (n != static_cast<ssize_t>(data.size())) {
-        if (error)
-            *error = path + ": " + std::strerror(err);
+        if (error) *error = path + ": " + std::strerror(err);
         return false;
     }
     return true;

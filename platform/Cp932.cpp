@@ -12,8 +12,7 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Converter() {
-        if (ok())
-            iconv_close(m_cd);
+        if (ok()) iconv_close(m_cd);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -36,8 +35,7 @@ public:
                 *stop = 0;
                 break;
             }
-            if (errno == E2BIG)
-                continue;
+            if (errno == E2BIG) continue;
             *stop = errno;
             break;
         }
@@ -81,21 +79,18 @@ void buildTable() {
         std::string out;
         int stop = 0;
         const size_t used = c.run(bytes, n, out, &stop);
-        if (stop != 0 || used != n || out.size() != 4)
-            return 0;
+        if (stop != 0 || used != n || out.size() != 4) return 0;
         const auto* u = reinterpret_cast<const unsigned char*>(out.data());
         return char32_t{u[0]} | char32_t{u[1]} << 8 | char32_t{u[2]} << 16 | char32_t{u[3]} << 24;
     };
     for (int b = 0; b < 256; ++b) {
-        if (Cp932::isLead(static_cast<uint8_t>(b)))
-            continue;
+        if (Cp932::isLead(static_cast<uint8_t>(b))) continue;
         const char s[1] = {static_cast<char>(b)};
         g_table[b] = convert(s, 1);
     }
     g_table[0] = 0;
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!Cp932::isLead(static_cast<uint8_t>(lead)))
-            continue;
+        if (!Cp932::isLead(static_cast<uint8_t>(lead))) continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             const char s[2] = {static_cast<char>(lead), static_cast<char>(trail)};
             g_table[lead << 8 | trail] = convert(s, 2);
@@ -119,8 +114,7 @@ bool Cp932::toUtf32(std::string_view cp932, std::u32string& out) {
     while (c.ok() && pos < cp932.size()) {
         int stop = 0;
         pos += c.run(cp932.data() + pos, cp932.size() - pos, bytes, &stop);
-        if (stop == 0)
-            break;
+        if (stop == 0) break;
         // An unreadable character: a lead byte takes its trail byte with it.
         clean = false;
         bytes.append("\xFD\xFF\x00\x00", 4);
@@ -143,8 +137,7 @@ bool Cp932::toUtf8(std::string_view cp932, std::string& out) {
     while (c.ok() && pos < cp932.size()) {
         int stop = 0;
         pos += c.run(cp932.data() + pos, cp932.size() - pos, out, &stop);
-        if (stop == 0)
-            break;
+        if (stop == 0) break;
         clean = false;
         out.append("\xEF\xBF\xBD");
         const bool lead = isLead(static_cast<uint8_t>(cp932[pos]));
@@ -163,32 +156,27 @@ bool Cp932::fromUtf8(std::string_view utf8, std::string& out, size_t* badOffset)
     out.clear();
     Converter& c = fromUtf8Conv();
     if (!c.ok()) {
-        if (badOffset)
-            *badOffset = 0;
+        if (badOffset) *badOffset = 0;
         return false;
     }
     int stop = 0;
     const size_t used = c.run(utf8.data(), utf8.size(), out, &stop);
-    if (stop == 0)
-        return true;
+    if (stop == 0) return true;
     out.clear();
-    if (badOffset)
-        *badOffset = used;
+    if (badOffset) *badOffset = used;
     return false;
 }
 
 int Cp932::fromUtf8Dropping(std::string_view utf8, std::string& out) {
     out.clear();
     Converter& c = fromUtf8Conv();
-    if (!c.ok())
-        return static_cast<int>(utf8.size());
+    if (!c.ok()) return static_cast<int>(utf8.size());
     int dropped = 0;
     size_t pos = 0;
     while (pos < utf8.size()) {
         int stop = 0;
         pos += c.run(utf8.data() + pos, utf8.size() - pos, out, &stop);
-        if (stop == 0)
-            break;
+        if (stop == 0) break;
         ++dropped;
         pos += utf8Length(utf8, pos);
     }

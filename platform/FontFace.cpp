@@ -33,13 +33,14 @@ std::atomic<bool> g_antialias{false};
 bool isUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         const auto b = static_cast<uint8_t>(s[i]);
-        const size_t n = b < 0x80 ? 1 : b >= 0xC2 && b < 0xE0 ? 2 : b >= 0xE0 && b < 0xF0 ? 3
-                                    : b >= 0xF0 && b < 0xF5 ? 4 : 0;
-        if (n == 0 || i + n > s.size())
-            return false;
+        const size_t n = b < 0x80                ? 1
+                         : b >= 0xC2 && b < 0xE0 ? 2
+                         : b >= 0xE0 && b < 0xF0 ? 3
+                         : b >= 0xF0 && b < 0xF5 ? 4
+                                                 : 0;
+        if (n == 0 || i + n > s.size()) return false;
         for (size_t k = 1; k < n; ++k)
-            if ((static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80)
-                return false;
+            if ((static_cast<uint8_t>(s[i + k]) & 0xC0) != 0x80) return false;
         i += n;
     }
     return true;
@@ -47,8 +48,7 @@ bool isUtf8(std::string_view s) {
 
 std::string lowerAscii(std::string s) {
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
@@ -77,12 +77,10 @@ struct Registry {
             return nullptr;
         }
         auto it = files.find(path);
-        if (it != files.end())
-            return it->second;
+        if (it != files.end()) return it->second;
         FT_Face face = nullptr;
         if (FT_New_Face(library, path.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
-            if (face)
-                FT_Done_Face(face);
+            if (face) FT_Done_Face(face);
             face = nullptr;
         } else if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
             FT_Done_Face(face);
@@ -104,10 +102,27 @@ struct FontFace::Impl {
     struct Span {
         int32_t y, x0, x1; // row and columns x0 .. x1 - 1, relative to the cell's corner
     };
+    struct Run {
+        int32_t offset, length; // pixels from the box's corner in a picture of one stride
+    };
     struct Glyph {
         int left = 0, top = 0, w = 0, h = 0; // bitmap box relative to the cell's corner
         std::vector<uint8_t> alpha;          // anti-aliased: coverage, w * h
         std::vector<Span> spans;             // one-bit: the runs of set pixels
+        // The spans as offsets for the picture last drawn into, which is nearly always the
+        // same back buffer.
+        int runStride = -1;
+        std::vector<Run> runs;
+
+        const std::vector<Run>& runsFor(int stride) {
+            if (stride != runStride) {
+                runs.clear();
+                for (const Span& s : spans)
+                    runs.push_back({(s.y - top) * stride + (s.x0 - left), s.x1 - s.x0});
+                runStride = stride;
+            }
+            return runs;
+        }
     };
     using Page = std::array<std::unique_ptr<Glyph>, 256>;
 
@@ -119,18 +134,16 @@ struct FontFace::Impl {
     std::unique_ptr<Page> pages[2][256];
 
     ~Impl() {
-        if (size)
-            FT_Done_Size(size);
+        if (size) FT_Done_Size(size);
     }
 
     // Emboldening strength in 26.6 pixels: a pixel at small sizes, a sixteenth of the
     // height at large ones, to the width only so that the cell height stays.
     static FT_Pos boldStrength(int height) { return std::max<FT_Pos>(64, FT_Pos{height} * 4); }
 
-    const Glyph& glyph(uint16_t code, bool aa, const FontFace& f) {
+    Glyph& glyph(uint16_t code, bool aa, const FontFace& f) {
         std::unique_ptr<Page>& page = pages[aa][code >> 8];
-        if (!page)
-            page = std::make_unique<Page>();
+        if (!page) page = std::make_unique<Page>();
         std::unique_ptr<Glyph>& g = (*page)[code & 0xFF];
         if (!g) {
             g = std::make_unique<Glyph>();
@@ -141,11 +154,9 @@ struct FontFace::Impl {
 
     void render(uint16_t code, bool aa, const FontFace& f, Glyph& g) {
         const char32_t cp = glyphCodePoint(code);
-        if (cp == 0)
-            return;
+        if (cp == 0) return;
         const FT_UInt gi = FT_Get_Char_Index(face, cp);
-        if (gi == 0 || FT_Activate_Size(size) != 0)
-            return;
+        if (gi == 0 || FT_Activate_Size(size) != 0) return;
         const int cellW = code < 256 ? f.halfAdvance() : f.fullAdvance();
         // A wide glyph in a narrow cell (the yen sign of 0x5C is full-width in this face) is
         // narrowed to fit, as a system font has its own half-width form.
@@ -158,21 +169,18 @@ struct FontFace::Impl {
             FT_Set_Transform(face, &m, nullptr);
             squeezed = true;
         }
-        const FT_Int32 flags = FT_LOAD_NO_BITMAP | (aa ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
+        const FT_Int32 flags =
+            FT_LOAD_NO_BITMAP | (aa ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
         const FT_Error err = FT_Load_Glyph(face, gi, flags);
-        if (squeezed)
-            FT_Set_Transform(face, nullptr, nullptr);
+        if (squeezed) FT_Set_Transform(face, nullptr, nullptr);
         FT_GlyphSlot slot = face->glyph;
-        if (err != 0 || slot->format != FT_GLYPH_FORMAT_OUTLINE)
-            return;
-        if (f.bold())
-            FT_Outline_EmboldenXY(&slot->outline, boldStrength(f.height()), 0);
+        if (err != 0 || slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
+        if (f.bold()) FT_Outline_EmboldenXY(&slot->outline, boldStrength(f.height()), 0);
         // Half a pixel goes right: odd sizes round their advance up, and ink left of the
         // cell would touch the previous character.
         const auto offset =
             static_cast<long>(std::floor((cellW * 64.0 - double(slot->advance.x)) / 128 + 0.5));
-        if (FT_Render_Glyph(slot, aa ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
-            return;
+        if (FT_Render_Glyph(slot, aa ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return;
         const FT_Bitmap& bm = slot->bitmap;
         g.left = slot->bitmap_left + static_cast<int>(offset);
         g.top = f.ascent() - slot->bitmap_top;
@@ -183,8 +191,7 @@ struct FontFace::Impl {
                                  : bm.buffer + static_cast<ptrdiff_t>(g.h - 1 - r) * -bm.pitch;
         };
         const bool mono = bm.pixel_mode == FT_PIXEL_MODE_MONO;
-        if (!mono && bm.pixel_mode != FT_PIXEL_MODE_GRAY)
-            return;
+        if (!mono && bm.pixel_mode != FT_PIXEL_MODE_GRAY) return;
         auto on = [&](const unsigned char* row, int c) {
             return mono ? (row[c >> 3] & (0x80 >> (c & 7))) != 0 : row[c] >= 128;
         };
@@ -245,8 +252,7 @@ std::string FontFace::findFile(std::string_view family) {
             if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch)
                 file = reinterpret_cast<const char*>(s);
             for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &s) == FcResultMatch; ++i)
-                if (lowerAscii(reinterpret_cast<const char*>(s)) == lowerAscii(name))
-                    exact = true;
+                if (lowerAscii(reinterpret_cast<const char*>(s)) == lowerAscii(name)) exact = true;
             FcPatternDestroy(match);
         }
         FcPatternDestroy(pat);
@@ -260,46 +266,43 @@ std::string FontFace::findFile(std::string_view family) {
 }
 
 std::shared_ptr<FontFace> FontFace::get(int pixelHeight, bool bold, std::string_view family) {
-    if (pixelHeight < 1 || pixelHeight > kMaxHeight)
-        return nullptr;
+    if (pixelHeight < 1 || pixelHeight > kMaxHeight) return nullptr;
     Registry& reg = registry();
     std::lock_guard<std::mutex> lock(reg.mutex);
     auto known = reg.paths.find(std::string(family));
     if (known == reg.paths.end())
         known = reg.paths.emplace(std::string(family), findFile(family)).first;
     const std::string& path = known->second;
-    if (path.empty())
-        return nullptr;
+    if (path.empty()) return nullptr;
     std::weak_ptr<FontFace>& slot = reg.faces[{path, pixelHeight, bold}];
-    if (auto f = slot.lock())
-        return f;
+    if (auto f = slot.lock()) return f;
     FT_Face face = reg.open(path);
-    if (!face)
-        return nullptr;
+    if (!face) return nullptr;
     auto impl = std::make_unique<Impl>();
     impl->face = face;
     impl->upem = face->units_per_EM;
     impl->cellUnits = face->ascender - face->descender;
-    if (impl->cellUnits <= 0)
-        impl->cellUnits = impl->upem;
+    if (impl->cellUnits <= 0) impl->cellUnits = impl->upem;
     impl->emPx = double(pixelHeight) * impl->upem / impl->cellUnits;
     if (FT_New_Size(face, &impl->size) != 0 || FT_Activate_Size(impl->size) != 0 ||
-        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(impl->emPx * 64)), 72,
-                         72) != 0)
+        FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(impl->emPx * 64)), 72, 72) !=
+            0)
         return nullptr;
     std::shared_ptr<FontFace> f(new FontFace(pixelHeight, bold, std::move(impl)));
     slot = f;
     return f;
 }
 
-void FontFace::setAntialias(bool on) { g_antialias.store(on, std::memory_order_relaxed); }
-bool FontFace::antialias() { return g_antialias.load(std::memory_order_relaxed); }
+void FontFace::setAntialias(bool on) {
+    g_antialias.store(on, std::memory_order_relaxed);
+}
+bool FontFace::antialias() {
+    return g_antialias.load(std::memory_order_relaxed);
+}
 
 char32_t FontFace::glyphCodePoint(uint16_t code) {
-    if (code == 0x5C)
-        return 0xA5;
-    if (code < 0x20 || code == 0x7F)
-        return 0;
+    if (code == 0x5C) return 0xA5;
+    if (code < 0x20 || code == 0x7F) return 0;
     return Cp932::codeToUnicode(code);
 }
 
@@ -307,15 +310,12 @@ void FontFace::draw(Raster& dst, int x, int y, std::string_view text, uint32_t r
     draw(dst, x, y, text, rgb, antialias());
 }
 
-void FontFace::draw(Raster& dst, int x, int y, std::string_view text, uint32_t rgb,
-                    bool aa) const {
+void FontFace::draw(Raster& dst, int x, int y, std::string_view text, uint32_t rgb, bool aa) const {
     const int W = dst.width();
     const int H = dst.height();
-    if (text.empty() || W == 0 || H == 0)
-        return;
+    if (text.empty() || W == 0 || H == 0) return;
     // Glyphs may reach a little outside their cell; a cell height of margin is plenty.
-    if (int64_t{y} + 2 * m_height <= 0 || int64_t{y} - m_height >= H)
-        return;
+    if (int64_t{y} + 2 * m_height <= 0 || int64_t{y} - m_height >= H) return;
     std::lock_guard<std::mutex> lock(registry().mutex);
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     const auto* end = p + text.size();
@@ -331,16 +331,15 @@ void FontFace::draw(Raster& dst, int x, int y, std::string_view text, uint32_t r
         p += bytes;
         const int cell = bytes * m_half;
         if (pen + cell + m_height > 0) {
-            const Impl::Glyph& g = m_impl->glyph(code, aa, *this);
+            Impl::Glyph& g = m_impl->glyph(code, aa, *this);
             const int64_t gx = pen + g.left;
             const int64_t gy = int64_t{y} + g.top;
             if (!g.spans.empty()) {
                 if (gx >= 0 && gx + g.w <= W && gy >= 0 && gy + g.h <= H) {
-                    uint32_t* origin = dst.row(y) + pen; // the cell's corner, inside or not
-                    const ptrdiff_t stride = dst.stride();
-                    for (const Impl::Span& s : g.spans)
-                        Raster::fillRun(origin + s.y * stride + s.x0,
-                                        static_cast<size_t>(s.x1 - s.x0), rgb);
+                    // Wholly inside: no clipping per run.
+                    uint32_t* corner = dst.row(static_cast<int>(gy)) + gx;
+                    for (const Impl::Run& run : g.runsFor(dst.stride()))
+                        Raster::fillRun(corner + run.offset, static_cast<size_t>(run.length), rgb);
                 } else {
                     for (const Impl::Span& s : g.spans)
                         dst.fillSpan(int64_t{y} + s.y, pen + s.x0, pen + s.x1, rgb);
@@ -355,8 +354,7 @@ void FontFace::draw(Raster& dst, int x, int y, std::string_view text, uint32_t r
                     uint32_t* d = dst.row(static_cast<int>(gy + r)) + gx;
                     for (int c = c0; c < c1; ++c) {
                         const uint32_t k = a[c];
-                        if (k == 0)
-                            continue;
+                        if (k == 0) continue;
                         if (k == 255) {
                             d[c] = rgb;
                             continue;
@@ -417,8 +415,7 @@ struct Flattener {
         return 0;
     }
     // A cubic's second derivative is at most 6 max(|p0 - 2 p1 + p2|, |p1 - 2 p2 + p3|).
-    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to,
-                       void* user) {
+    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
         auto* f = static_cast<Flattener*>(user);
         const double x0 = f->cx, y0 = f->cy;
         const double d1 = std::hypot(x0 - 2.0 * c1->x + c2->x, y0 - 2.0 * c1->y + c2->y);
@@ -440,8 +437,7 @@ bool FontFace::outline(uint16_t code, GlyphOutline& out) const {
     out.contours.clear();
     out.advance = code < 256 ? 0.5f : 1.0f;
     const char32_t cp = glyphCodePoint(code);
-    if (cp == 0)
-        return false;
+    if (cp == 0) return false;
     std::lock_guard<std::mutex> lock(registry().mutex);
     const FT_Face face = m_impl->face;
     const FT_UInt gi = FT_Get_Char_Index(face, cp);
@@ -463,18 +459,15 @@ bool FontFace::outline(uint16_t code, GlyphOutline& out) const {
     funcs.line_to = &Flattener::lineTo;
     funcs.conic_to = &Flattener::conicTo;
     funcs.cubic_to = &Flattener::cubicTo;
-    if (FT_Outline_Decompose(&ol, &funcs, &fl) != 0)
-        return false;
+    if (FT_Outline_Decompose(&ol, &funcs, &fl) != 0) return false;
     // Centre the glyph's own advance in the cell, narrowing a wide glyph in a narrow cell.
     const double cell = out.advance * unit;
     const double natural = double(face->glyph->metrics.horiAdvance);
     const double sx = natural > cell * 1.25 ? cell / natural : 1.0;
     const double shift = (cell - natural * sx) / 2;
     for (auto& c : fl.contours) {
-        if (c.size() > 1 && c.front().x == c.back().x && c.front().y == c.back().y)
-            c.pop_back();
-        if (c.size() < 3)
-            continue;
+        if (c.size() > 1 && c.front().x == c.back().x && c.front().y == c.back().y) c.pop_back();
+        if (c.size() < 3) continue;
         for (auto& p : c)
             p = {static_cast<float>((p.x * sx + shift) / unit), static_cast<float>(p.y / unit)};
         out.contours.push_back(std::move(c));

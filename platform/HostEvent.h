@@ -10,7 +10,7 @@ struct HostEvent {
         Expose,  // the picture must be shown again
         KeyDown, // scan index (set-1 code, +256 extended); repeat for auto-repeat
         KeyUp,
-        MouseMove, // x, y; buttons held: 1 left, 2 right, 16 middle
+        MouseMove,  // x, y; buttons held: 1 left, 2 right, 16 middle
         ButtonDown, // button: 1 left, 2 right, 3 middle
         ButtonUp,
         Wheel,       // wheel: notches, positive away from the user

@@ -6,7 +6,6 @@
 std::string executableDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return ".";
+    if (ec) return ".";
     return exe.parent_path().string();
 }

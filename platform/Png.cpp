@@ -10,15 +10,12 @@
 bool writePng(const std::string& path, const uint32_t* pixels, int width, int height, int stride,
               std::string* error) {
     auto fail = [&](const std::string& why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return false;
     };
-    if (width <= 0 || height <= 0)
-        return fail("empty picture");
+    if (width <= 0 || height <= 0) return fail("empty picture");
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return fail(path + ": " + std::strerror(errno));
+    if (!f) return fail(path + ": " + std::strerror(errno));
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -47,7 +44,6 @@ bool writePng(const std::string& path, const uint32_t* pixels, int width, int he
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fclose(f) != 0)
-        return fail(path + ": " + std::strerror(errno));
+    if (std::fclose(f) != 0) return fail(path + ": " + std::strerror(errno));
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // A 32-bit picture (0x00RRGGBB, rows top to bottom) with the drawing rules of the Windows 2D
@@ -41,20 +42,29 @@ public:
 
     // Pixels x0 .. x1 - 1 of row y, clipped.
     void fillSpan(int64_t y, int64_t x0, int64_t x1, uint32_t rgb) {
-        if (y < 0 || y >= m_h)
-            return;
-        if (x0 < 0)
-            x0 = 0;
-        if (x1 > m_w)
-            x1 = m_w;
-        if (x0 < x1)
-            fillRun(row(static_cast<int>(y)) + x0, static_cast<size_t>(x1 - x0), rgb);
+        if (y < 0 || y >= m_h) return;
+        if (x0 < 0) x0 = 0;
+        if (x1 > m_w) x1 = m_w;
+        if (x0 < x1) fillRun(row(static_cast<int>(y)) + x0, static_cast<size_t>(x1 - x0), rgb);
     }
-    // n pixels from p on; short runs (glyph strokes) are the common case.
+    // n pixels from p on. Short runs (glyph strokes, thin shapes) are the common case: up to
+    // 16 pixels take at most four overlapping 4-pixel stores.
     static void fillRun(uint32_t* p, size_t n, uint32_t rgb) {
+        if (n < 4) {
+            if (n > 0) p[0] = rgb;
+            if (n > 1) p[1] = rgb;
+            if (n > 2) p[2] = rgb;
+            return;
+        }
+        const uint32_t quad[4] = {rgb, rgb, rgb, rgb};
         if (n <= 8) {
-            while (n--)
-                *p++ = rgb;
+            std::memcpy(p, quad, sizeof quad);
+            std::memcpy(p + n - 4, quad, sizeof quad);
+        } else if (n <= 16) {
+            std::memcpy(p, quad, sizeof quad);
+            std::memcpy(p + 4, quad, sizeof quad);
+            std::memcpy(p + n - 8, quad, sizeof quad);
+            std::memcpy(p + n - 4, quad, sizeof quad);
         } else {
             std::fill_n(p, n, rgb);
         }
@@ -81,7 +91,7 @@ public:
 private:
     void fillArea(int64_t x0, int64_t y0, int64_t x1, int64_t y1, uint32_t rgb);
     void thinLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t rgb);
-    void wideLine(double ax, double ay, double bx, double by, double r, uint32_t rgb);
+    void wideLine(int64_t ax, int64_t ay, int64_t bx, int64_t by, double r, uint32_t rgb);
 
     int m_w = 0;
     int m_h = 0;

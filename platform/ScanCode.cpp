@@ -163,7 +163,6 @@ const std::array<short, SDL_NUM_SCANCODES>& table() {
 } // namespace
 
 int scanIndexOfSdl(int sdlScancode) {
-    if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES)
-        return 0;
+    if (sdlScancode < 0 || sdlScancode >= SDL_NUM_SCANCODES) return 0;
     return table()[sdlScancode];
 }

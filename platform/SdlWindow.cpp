@@ -16,8 +16,7 @@ SdlWindow::~SdlWindow() {
         }
         SDL_GL_DeleteContext(m_gl);
     }
-    if (m_win)
-        SDL_DestroyWindow(m_win);
+    if (m_win) SDL_DestroyWindow(m_win);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -25,8 +24,7 @@ bool SdlWindow::initVideo(std::string* error) {
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error)
-            *error = SDL_GetError();
+        if (error) *error = SDL_GetError();
         return false;
     }
     return true;
@@ -34,8 +32,7 @@ bool SdlWindow::initVideo(std::string* error) {
 
 bool SdlWindow::displayBounds(int& w, int& h) {
     SDL_Rect r;
-    if (SDL_GetDisplayBounds(0, &r) != 0)
-        return false;
+    if (SDL_GetDisplayBounds(0, &r) != 0) return false;
     w = r.w;
     h = r.h;
     return true;
@@ -43,10 +40,8 @@ bool SdlWindow::displayBounds(int& w, int& h) {
 
 bool SdlWindow::create(const Options& o, std::string* error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (o.borderless)
-        flags = SDL_WINDOW_BORDERLESS;
-    if (o.utility)
-        flags |= SDL_WINDOW_UTILITY;
+    if (o.borderless) flags = SDL_WINDOW_BORDERLESS;
+    if (o.utility) flags |= SDL_WINDOW_UTILITY;
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -56,19 +51,15 @@ bool SdlWindow::create(const Options& o, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     m_win = SDL_CreateWindow(o.title.c_str(), o.x, o.y, o.w, o.h, flags | SDL_WINDOW_OPENGL);
-    if (m_win)
-        m_gl = SDL_GL_CreateContext(m_win);
+    if (m_win) m_gl = SDL_GL_CreateContext(m_win);
     if (!m_gl) {
         // No OpenGL: the 3D views stay blank, everything else works.
-        std::fprintf(stderr, "sento: no OpenGL context (%s); 3D views disabled\n",
-                     SDL_GetError());
-        if (m_win)
-            SDL_DestroyWindow(m_win);
+        std::fprintf(stderr, "sento: no OpenGL context (%s); 3D views disabled\n", SDL_GetError());
+        if (m_win) SDL_DestroyWindow(m_win);
         m_win = SDL_CreateWindow(o.title.c_str(), o.x, o.y, o.w, o.h, flags);
     }
     if (!m_win) {
-        if (error)
-            *error = SDL_GetError();
+        if (error) *error = SDL_GetError();
         return false;
     }
     if (m_gl) {
@@ -124,8 +115,7 @@ bool SdlWindow::poll(HostEvent& e) {
             e.type = ev.type == SDL_KEYDOWN ? HostEvent::KeyDown : HostEvent::KeyUp;
             e.scan = scanIndexOfSdl(ev.key.keysym.scancode);
             e.repeat = ev.key.repeat != 0;
-            if (e.scan == 0)
-                break;
+            if (e.scan == 0) break;
             return true;
         case SDL_MOUSEMOTION:
             e.type = HostEvent::MouseMove;
@@ -138,19 +128,17 @@ bool SdlWindow::poll(HostEvent& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             e.type = ev.type == SDL_MOUSEBUTTONDOWN ? HostEvent::ButtonDown : HostEvent::ButtonUp;
-            e.button = ev.button.button == SDL_BUTTON_LEFT    ? 1
-                       : ev.button.button == SDL_BUTTON_RIGHT ? 2
+            e.button = ev.button.button == SDL_BUTTON_LEFT     ? 1
+                       : ev.button.button == SDL_BUTTON_RIGHT  ? 2
                        : ev.button.button == SDL_BUTTON_MIDDLE ? 3
-                                                                : 0;
+                                                               : 0;
             e.x = ev.button.x;
             e.y = ev.button.y;
-            if (e.button == 0)
-                break;
+            if (e.button == 0) break;
             return true;
         case SDL_MOUSEWHEEL: {
             int d = ev.wheel.y;
-            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-                d = -d;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) d = -d;
             e.type = HostEvent::Wheel;
             e.wheel = d;
             return true;
@@ -171,12 +159,10 @@ bool SdlWindow::poll(HostEvent& e) {
 }
 
 void SdlWindow::present(const uint32_t* pixels, int width, int height, int stride) {
-    if (!m_win)
-        return;
+    if (!m_win) return;
     if (!m_gl) {
         SDL_Surface* s = SDL_GetWindowSurface(m_win);
-        if (!s)
-            return;
+        if (!s) return;
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<uint32_t*>(pixels), width, height, 32, stride * 4, SDL_PIXELFORMAT_RGB888);
         if (src) {
@@ -189,8 +175,7 @@ void SdlWindow::present(const uint32_t* pixels, int width, int height, int strid
     SDL_GL_MakeCurrent(m_win, m_gl);
     int cw, ch;
     clientSize(cw, ch);
-    if (!m_tex)
-        glGenTextures(1, &m_tex);
+    if (!m_tex) glGenTextures(1, &m_tex);
     glBindTexture(GL_TEXTURE_2D, m_tex);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, stride);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -204,8 +189,8 @@ void SdlWindow::present(const uint32_t* pixels, int width, int height, int strid
         m_texW = width;
         m_texH = height;
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        pixels);
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glViewport(0, 0, cw, ch);
@@ -247,11 +232,12 @@ void SdlWindow::textInputOn(int x, int y, int w, int h) {
     SDL_StartTextInput();
 }
 
-void SdlWindow::textInputOff() { SDL_StopTextInput(); }
+void SdlWindow::textInputOff() {
+    SDL_StopTextInput();
+}
 
 void SdlWindow::prepareGL(int width, int height) {
-    if (!m_gl)
-        return;
+    if (!m_gl) return;
     SDL_GL_MakeCurrent(m_win, m_gl);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -259,8 +245,9 @@ void SdlWindow::prepareGL(int width, int height) {
 }
 
 void SdlWindow::swapGL() {
-    if (m_gl)
-        SDL_GL_SwapWindow(m_win);
+    if (m_gl) SDL_GL_SwapWindow(m_win);
 }
 
-void SdlWindow::beep() { std::fputc('\a', stderr); }
+void SdlWindow::beep() {
+    std::fputc('\a', stderr);
+}

@@ -9,13 +9,13 @@ constexpr int kSbaLength = 24, kSwaLength = 10, kSdwaLength = 24, kLaLength = 20
 
 // m_sba: signed 8-bit words
 enum SbaIndex : int {
-    kSaved = 0,         // 2 after a game was saved, 0 when there is none
-    kStarted = 1,       // 2 once a game has started
-    kPause = 2,         // bit 0 stopped by the player, bit 1 held by an open panel or a fault
-    kGameSpeed = 3,     // 1..16: frame time × 2^(value − 1)
-    kPanelLevel = 4,    // bits 0-1 bottom panel level, bit 2 a cost window is open
-    kViewMode = 5,      // 0 overview, 1 plan, 2 quarter, 3 quarter with 3D cursor, 4 perspective
-    kStage = 6,         // 0 free or empty land, 1.. scenario stage
+    kSaved = 0,      // 2 after a game was saved, 0 when there is none
+    kStarted = 1,    // 2 once a game has started
+    kPause = 2,      // bit 0 stopped by the player, bit 1 held by an open panel or a fault
+    kGameSpeed = 3,  // 1..16: frame time × 2^(value − 1)
+    kPanelLevel = 4, // bits 0-1 bottom panel level, bit 2 a cost window is open
+    kViewMode = 5,   // 0 overview, 1 plan, 2 quarter, 3 quarter with 3D cursor, 4 perspective
+    kStage = 6,      // 0 free or empty land, 1.. scenario stage
     kShowTrainNo = 7,
     kShowPassengers = 8,
     kShowStationNames = 9,
@@ -72,9 +72,9 @@ enum SdwaIndex : int {
 
 // m_la: signed 64-bit words
 enum LaIndex : int {
-    kClock = 0,               // ms since 1970-01-01 00:00 of the game calendar
+    kClock = 0, // ms since 1970-01-01 00:00 of the game calendar
     kCash = 1,
-    kRunningCostOwed = 2,     // 1/300,000 money units
+    kRunningCostOwed = 2, // 1/300,000 money units
     kTrainBookLast = 4,
     kStationBook = 5,
     kStationBookLast = 6,
@@ -109,8 +109,7 @@ inline int16_t clampGridUnit(int grid, int meshSize) {
 // period is at least 16 ms.
 inline void afterLoad(int8_t* sba) {
     sba[kPause] = static_cast<int8_t>(sba[kPause] & 1);
-    if (sba[kFramePeriod] < kFramePeriodMin)
-        sba[kFramePeriod] = kFramePeriodMin;
+    if (sba[kFramePeriod] < kFramePeriodMin) sba[kFramePeriod] = kFramePeriodMin;
 }
 // The constructor's defaults (all other words are 0).
 inline void setDefaults(int8_t* sba, int16_t* swa) {

@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
         for (int x = 0; x < n; ++x) {
             uint32_t c = y < 28 ? 0x9CC8F0 : 0x4E9A3A; // sky, field
             double dx = x - 44.5, dy = y - 14.5;
-            if (dx * dx + dy * dy < 64)
-                c = 0xD83A2E; // sun
+            if (dx * dx + dy * dy < 64) c = 0xD83A2E; // sun
             // track running from the bottom left to the horizon
             double t = (63.0 - y) / 36.0;
             if (y >= 28) {
@@ -38,8 +37,7 @@ int main(int argc, char** argv) {
                 double half = 14 * (1 - t * 0.75);
                 int sleeperRow = static_cast<int>(std::floor(std::pow(1 - t, 1.6) * 12));
                 bool sleeper = (sleeperRow % 2 == 0) && std::fabs(x - centre) < half + 3;
-                if (sleeper)
-                    c = 0x6B4A2B;
+                if (sleeper) c = 0x6B4A2B;
                 if (std::fabs(x - (centre - half)) < 1.6 || std::fabs(x - (centre + half)) < 1.6)
                     c = 0xD8D8D8;
             }

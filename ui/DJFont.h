@@ -13,8 +13,8 @@ public:
     static constexpr int SIZE_MEDIUM = 0x70000200;
     static constexpr int SIZE_TINY = 0x70000400;
 
-    int m_iSize = 0;                  // nominal pixel size
-    std::shared_ptr<FontFace> m_hf;   // the face drawn with; null while the size is 0
+    int m_iSize = 0;                // nominal pixel size
+    std::shared_ptr<FontFace> m_hf; // the face drawn with; null while the size is 0
 
     DJFont() = default;
 

@@ -18,9 +18,15 @@ namespace {
 // The tessellator hands back new vertices where contours cross; they must outlive the call.
 std::deque<GLdouble[3]>* g_combined = nullptr;
 
-void GLAPIENTRY tessBegin(GLenum type) { glBegin(type); }
-void GLAPIENTRY tessEnd() { glEnd(); }
-void GLAPIENTRY tessVertex(void* v) { glVertex3dv(static_cast<const GLdouble*>(v)); }
+void GLAPIENTRY tessBegin(GLenum type) {
+    glBegin(type);
+}
+void GLAPIENTRY tessEnd() {
+    glEnd();
+}
+void GLAPIENTRY tessVertex(void* v) {
+    glVertex3dv(static_cast<const GLdouble*>(v));
+}
 void GLAPIENTRY tessCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4],
                             void** out) {
     g_combined->emplace_back();
@@ -40,7 +46,9 @@ void glColorOf(int colorref) {
 
 } // namespace
 
-void Graphics_GL::forgetGlyphs() { std::memset(m_glia, 0, sizeof m_glia); }
+void Graphics_GL::forgetGlyphs() {
+    std::memset(m_glia, 0, sizeof m_glia);
+}
 
 void Graphics_GL::begin2D() {
     glMatrixMode(GL_PROJECTION);
@@ -92,16 +100,13 @@ void Graphics_GL::fillRect(int x, int y, int w, int h) {
 }
 
 unsigned Graphics_GL::glyphList(uint16_t code) {
-    if (code == 0 || code >= 65535)
-        return 0;
-    if (m_glia[code] != 0)
-        return m_glia[code];
+    if (code == 0 || code >= 65535) return 0;
+    if (m_glia[code] != 0) return m_glia[code];
     const FontFace* face = m_font.m_hf.get();
     GlyphOutline g;
     bool have = face && face->outline(code, g);
     GLuint list = glGenLists(1);
-    if (list == 0)
-        return 0;
+    if (list == 0) return 0;
     std::deque<GLdouble[3]> points, combined;
     glNewList(list, GL_COMPILE);
     if (have && !g.contours.empty()) {
@@ -139,8 +144,7 @@ unsigned Graphics_GL::glyphList(uint16_t code) {
 }
 
 void Graphics_GL::drawString(const char* s, int x, int y) {
-    if (!s || y >= m_iSizeY)
-        return;
+    if (!s || y >= m_iSizeY) return;
     std::vector<GLuint> lists;
     const size_t n = std::strlen(s);
     for (size_t p = 0; p < n && lists.size() < 256;) {
@@ -160,16 +164,16 @@ void Graphics_GL::drawString(const char* s, int x, int y) {
     glScalef(fh, fh, 0);
     glColorOf(m_iColor);
     for (GLuint l : lists)
-        if (l)
-            glCallList(l);
+        if (l) glCallList(l);
     ++m_iDSCnt;
 }
 
-void Graphics_GL::lock() { m_iDSCnt = -500; }
+void Graphics_GL::lock() {
+    m_iDSCnt = -500;
+}
 
 void Graphics_GL::unlock(bool /*forced*/) {
     glFlush();
-    if (m_hGL)
-        m_hGL->swapGL();
+    if (m_hGL) m_hGL->swapGL();
     m_iDSCnt = -500;
 }

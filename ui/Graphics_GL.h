@@ -8,8 +8,8 @@ class HostWindow;
 // test; a frame has room for 500 of them in front of the scene.
 class Graphics_GL : public Graphics {
 public:
-    HostWindow* m_hGL = nullptr; // the window whose GL context is current (set by the host)
-    int m_iDSCnt = -500;         // depth of the next primitive
+    HostWindow* m_hGL = nullptr;   // the window whose GL context is current (set by the host)
+    int m_iDSCnt = -500;           // depth of the next primitive
     static unsigned m_glia[65535]; // display list of each character code, 0 = not made yet
 
     void drawLine(int x1, int y1, int x2, int y2) override;

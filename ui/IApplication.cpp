@@ -8,12 +8,10 @@ IApplication* IApplication::getCurrentApp() {
 }
 
 bool IApplication::launch(int /*target*/, const J_String* args) {
-    if (!args)
-        return false;
+    if (!args) return false;
     std::string url;
     for (int8_t c : args[0].getBytes()) {
-        if (c == 0)
-            break;
+        if (c == 0) break;
         url.push_back(static_cast<char>(c));
     }
     return openInBrowser(url);

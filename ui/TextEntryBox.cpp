@@ -11,8 +11,7 @@ size_t wholeChars(const std::string& s, size_t limit) {
     size_t p = 0;
     while (p < s.size() && s[p] != 0) {
         size_t n = Cp932::isLead(static_cast<uint8_t>(s[p])) ? 2 : 1;
-        if (p + n > s.size() || p + n > limit)
-            break;
+        if (p + n > s.size() || p + n > limit) break;
         p += n;
     }
     return p;
@@ -51,8 +50,7 @@ bool TextEntryBox::insertUtf8(const std::string& utf8) {
     }
     size_t room = kMaxBytes - m_text.size();
     size_t take = wholeChars(clean, room);
-    if (take < clean.size())
-        ok = false;
+    if (take < clean.size()) ok = false;
     m_text.insert(m_caret, clean, 0, take);
     m_caret += take;
     m_preedit.clear();
@@ -70,17 +68,15 @@ size_t TextEntryBox::prevChar(size_t p) const {
 }
 
 size_t TextEntryBox::nextChar(size_t p) const {
-    if (p >= m_text.size())
-        return m_text.size();
+    if (p >= m_text.size()) return m_text.size();
     size_t n = Cp932::isLead(static_cast<uint8_t>(m_text[p])) ? 2 : 1;
     return p + n > m_text.size() ? m_text.size() : p + n;
 }
 
 void TextEntryBox::keyDown(int k) {
-    constexpr int kBackspace = 0x0E, kDelete = 256 + 0x53, kLeft = 256 + 0x4B,
-                  kRight = 256 + 0x4D, kHome = 256 + 0x47, kEnd = 256 + 0x4F;
-    if (!m_preedit.empty())
-        return; // the input method is composing: the keys are its own
+    constexpr int kBackspace = 0x0E, kDelete = 256 + 0x53, kLeft = 256 + 0x4B, kRight = 256 + 0x4D,
+                  kHome = 256 + 0x47, kEnd = 256 + 0x4F;
+    if (!m_preedit.empty()) return; // the input method is composing: the keys are its own
     switch (k) {
     case kBackspace:
         if (m_caret > 0) {
@@ -90,12 +86,10 @@ void TextEntryBox::keyDown(int k) {
         }
         break;
     case kDelete:
-        if (m_caret < m_text.size())
-            m_text.erase(m_caret, nextChar(m_caret) - m_caret);
+        if (m_caret < m_text.size()) m_text.erase(m_caret, nextChar(m_caret) - m_caret);
         break;
     case kLeft:
-        if (m_caret > 0)
-            m_caret = prevChar(m_caret);
+        if (m_caret > 0) m_caret = prevChar(m_caret);
         break;
     case kRight:
         m_caret = nextChar(m_caret);
@@ -112,14 +106,12 @@ void TextEntryBox::keyDown(int k) {
 }
 
 void TextEntryBox::draw(Raster& r, int clientWidth, int clientHeight) const {
-    if (!m_open)
-        return;
+    if (!m_open) return;
     const int w = clientWidth, h = clientHeight / 10;
     r.fillRect(0, 0, w, h, 0xFFFFFF);
     r.frameRect(0, 0, w, h, 0x000000);
     const FontFace* face = m_font.m_hf.get();
-    if (!face)
-        return;
+    if (!face) return;
     const int half = face->halfAdvance();
     const int ty = (h - face->height()) / 2;
     int x = 4;
@@ -129,8 +121,7 @@ void TextEntryBox::draw(Raster& r, int clientWidth, int clientHeight) const {
     Cp932::fromUtf8Dropping(m_preedit, pre);
     const int preCols = static_cast<int>(pre.size());
     const int room = (w - 8) / (half > 0 ? half : 1);
-    if (caretCol + preCols > room)
-        x -= (caretCol + preCols - room) * half;
+    if (caretCol + preCols > room) x -= (caretCol + preCols - room) * half;
     face->draw(r, x, ty, std::string_view(m_text).substr(0, m_caret), 0x000000);
     int cx = x + caretCol * half;
     if (!pre.empty()) {

@@ -26,7 +26,7 @@ public:
     void keyDown(int scanIndex);
 
     const std::string& text() const { return m_text; } // CP932 bytes
-    size_t caret() const { return m_caret; }            // byte offset
+    size_t caret() const { return m_caret; }           // byte offset
     const std::string& preedit() const { return m_preedit; }
 
     // The box over the top tenth of the client area, as a child window covering the picture.

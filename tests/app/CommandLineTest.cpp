@@ -75,8 +75,8 @@ TEST(CommandLine, PathsRunToTheFirstBlankAndAreCut) {
 }
 
 TEST(CommandLine, HostOptionsAreTakenOutFirst) {
-    std::vector<std::string> args{"--headless",   "-w320",      "--screenshot", "shots/a-h5.png",
-                                  "--frames=3",   "--script",   "s.txt",        "-h200"};
+    std::vector<std::string> args{"--headless", "-w320",    "--screenshot", "shots/a-h5.png",
+                                  "--frames=3", "--script", "s.txt",        "-h200"};
     HostOptions h = takeHostOptions(args);
     EXPECT_TRUE(h.errors.empty());
     EXPECT_TRUE(h.headless);

@@ -1,6 +1,7 @@
-#include "app/HeadlessHost.h"
 #include "app/Host.h"
+#include "app/HeadlessHost.h"
 #include "app/MainCanvas.h"
+#include "ui/PkWnd2.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,10 @@ protected:
     void SetUp() override {
         MainCanvas::m_b2IME = 0;
         host.start(768, 432);
-        host.runFrames(1);
+        host.runMs(50); // boot to the title
         mc = g_mcp;
         ASSERT_NE(mc, nullptr);
+        ASSERT_EQ(mc->m_iState, 2);
     }
     HeadlessHost host;
     MainCanvas* mc = nullptr;
@@ -78,21 +80,23 @@ TEST_F(HostTest, MouseButtonsAndMoves) {
 }
 
 TEST_F(HostTest, WheelCountsNotchesAndTicksAtOnce) {
-    host.wheel(2);
-    EXPECT_EQ(mc->m_iMouseWheel, 2);
-    host.wheel(-3);
-    EXPECT_EQ(mc->m_iMouseWheel, -1);
     // A busy controller keeps the count: the extra tick returns at the busy flag.
     mc->m_bWM_TIMER = true;
-    int frames = mc->m_iFrames;
+    uint32_t count = mc->m_dwCount;
+    host.wheel(2);
+    host.wheel(-3);
+    host.wheel(2);
+    EXPECT_EQ(mc->m_iMouseWheel, 1);
+    EXPECT_EQ(mc->m_dwCount, count);
+    mc->m_bWM_TIMER = false;
+    // the extra tick itself runs a frame, which reads the notch: the title cursor moves up
     host.wheel(1);
     EXPECT_EQ(mc->m_iMouseWheel, 0);
-    EXPECT_EQ(mc->m_iFrames, frames);
-    mc->m_bWM_TIMER = false;
+    EXPECT_NE(mc->m_dwCount, count);
+    EXPECT_EQ(PkWnd2::m_ia2Pos[mc->m_iWndTitleMenu], 1); // 0 → 2 → 1
     // a zero delta only forces the next frame
     mc->m_bForceNextFrame = false;
     WndProc(&host, Msg::MouseWheel, 0, 0);
-    EXPECT_EQ(mc->m_iMouseWheel, 0);
     EXPECT_TRUE(mc->m_bForceNextFrame);
 }
 
@@ -111,14 +115,13 @@ TEST_F(HostTest, CopyDataOnlyFromThePlayScreenOn) {
 }
 
 TEST_F(HostTest, TextEntryDeliversCp932AndClosesOnEnter) {
-    host.keyDown(28); // the card asks for a text on Enter
-    host.runMs(40);
-    host.keyUp(28);
+    MainCanvas::m_sIME = J_String("線都計画");
+    MainCanvas::m_b2IME = 1;
     host.runMs(20);
     ASSERT_EQ(MainCanvas::m_b2IME, 2);
     ASSERT_TRUE(mc->m_ime.isOpen());
     EXPECT_TRUE(host.textInputActive());
-    // pre-filled with what was there; keys go to the box, not to the game
+    // pre-filled with the caller's text; keys go to the box, not to the game
     EXPECT_EQ(mc->m_ime.text(), std::string("線都計画"));
     for (int k = 0; k < 4; ++k)
         host.keyDown(0x0E);
@@ -128,11 +131,11 @@ TEST_F(HostTest, TextEntryDeliversCp932AndClosesOnEnter) {
     EXPECT_EQ(MainCanvas::m_b2IME, 2); // no cancel: it stays open until Enter
     host.keyDown(28);
     EXPECT_FALSE(mc->m_ime.isOpen());
-    EXPECT_EQ(MainCanvas::m_b2IME, 3);
     EXPECT_FALSE(host.textInputActive());
-    host.runMs(20);
-    EXPECT_EQ(MainCanvas::m_b2IME, 0);
-    EXPECT_TRUE(mc->m_sEntered == J_String("東京ｴｷ"));
+    EXPECT_EQ(MainCanvas::m_b2IME, 3);
+    EXPECT_TRUE(MainCanvas::m_sIME == J_String("東京ｴｷ"));
+    host.keyUp(28);
+    MainCanvas::m_b2IME = 0;
 }
 
 TEST_F(HostTest, CloseEndsTheLoop) {
@@ -140,11 +143,11 @@ TEST_F(HostTest, CloseEndsTheLoop) {
     EXPECT_TRUE(host.closed());
 }
 
-TEST_F(HostTest, ScriptDrivesTheCardAndWritesAScreenshot) {
+TEST_F(HostTest, ScriptDrivesTheGameAndWritesAScreenshot) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("sento-host-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    std::string shot = (dir / "card.png").string();
+    std::string shot = (dir / "title.png").string();
     std::string error;
     ASSERT_TRUE(host.runScript("# test\n"
                                "mouse move 120 80\n"
@@ -163,20 +166,21 @@ TEST_F(HostTest, ScriptDrivesTheCardAndWritesAScreenshot) {
     fs::remove_all(dir);
 }
 
-TEST_F(HostTest, CardPaintsTheBackgroundAndTheBoxOverIt) {
+TEST_F(HostTest, EntryBoxShowsOverThePictureAndLeavesItUntouched) {
     host.runFrames(2);
     ASSERT_EQ(host.frameWidth(), 768);
-    EXPECT_EQ(host.pixel(5, 300), 0x102040u);
-    host.keyDown(28);
-    host.runMs(40);
-    host.keyUp(28);
+    const uint32_t before = host.pixel(700, 20);
+    MainCanvas::m_sIME = J_String("abc");
+    MainCanvas::m_b2IME = 1;
     host.runMs(40);
     ASSERT_TRUE(mc->m_ime.isOpen());
     // the box covers the top tenth in white, with a black border
     EXPECT_EQ(host.pixel(700, 20), 0xFFFFFFu);
     EXPECT_EQ(host.pixel(0, 0), 0x000000u);
     host.keyDown(28);
-    EXPECT_EQ(host.pixel(700, 20), 0x102040u); // gone again without a game paint
+    EXPECT_EQ(host.pixel(700, 20), before); // gone again without a game paint
+    host.keyUp(28);
+    MainCanvas::m_b2IME = 0;
 }
 
 TEST_F(HostTest, ResizeRelaysOutFontsAndSurfaces) {

@@ -1,6 +1,6 @@
+#include "runtime/Words.h"
 #include "app/MainCanvas.h"
 #include "runtime/Sub.h"
-#include "runtime/Words.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t p = 0;
     while (p < text.size()) {
         size_t q = text.find(' ', p);
-        if (q == std::string::npos)
-            q = text.size();
+        if (q == std::string::npos) q = text.size();
         args.push_back(text.substr(p, q - p));
         p = q + 1;
     }

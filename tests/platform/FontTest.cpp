@@ -48,7 +48,8 @@ TEST(FontTest, GameFaceNamesFindTheJapaneseFace) {
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(FontFace::findFile("MS Gothic"), file);
     EXPECT_EQ(FontFace::findFile("ＭＳ ゴシック"), file);
-    EXPECT_EQ(FontFace::findFile("\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E"), file); // CP932
+    EXPECT_EQ(FontFace::findFile("\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E"),
+              file); // CP932
     EXPECT_EQ(FontFace::findFile("IPAGothic"), file);
     ASSERT_NE(FontFace::get(20, false), nullptr);
     EXPECT_EQ(FontFace::get(0, false), nullptr);
@@ -115,8 +116,7 @@ TEST(FontTest, BackslashByteShowsTheYenSign) {
     bool topLeft = false, topRight = false;
     const int mid = (k.x0 + k.x1) / 2;
     for (int x = k.x0; x <= k.x1; ++x)
-        if (r.getPixel(x, k.y0) != 0)
-            (x < mid ? topLeft : topRight) = true;
+        if (r.getPixel(x, k.y0) != 0) (x < mid ? topLeft : topRight) = true;
     EXPECT_TRUE(topLeft && topRight);
     int longestRun = 0;
     for (int y = k.y0; y <= k.y1; ++y) {
@@ -132,7 +132,14 @@ TEST(FontTest, BackslashByteShowsTheYenSign) {
 TEST(FontTest, BytesThatAreNoCharacterDrawNothingButAdvance) {
     auto f = FontFace::get(20, false);
     Raster a(120, 30), b(120, 30);
-    f->draw(a, 0, 0, std::string("\x80" "A\xA0" "B\xFD" "C\x01" "D\x81", 9), kInk);
+    f->draw(a, 0, 0,
+            std::string("\x80"
+                        "A\xA0"
+                        "B\xFD"
+                        "C\x01"
+                        "D\x81",
+                        9),
+            kInk);
     f->draw(b, 0, 0, std::string(" A B C D ", 9), kInk);
     EXPECT_TRUE(samePixels(a, b));
     // A lead byte with an unassigned trail byte is one empty full-width character.
@@ -147,8 +154,13 @@ TEST(FontTest, DrawingClipsAtTheEdgesAndFarAway) {
     auto f = FontFace::get(20, true);
     const std::string s = cp932("線都計画ABC");
     Raster r(30, 15);
-    for (auto [x, y] : {std::pair{-10, -8}, {20, 8}, {-2147483647, 0}, {2147483647, 0},
-                        {0, -2147483647}, {0, 2147483647}, {-100, 5}})
+    for (auto [x, y] : {std::pair{-10, -8},
+                        {20, 8},
+                        {-2147483647, 0},
+                        {2147483647, 0},
+                        {0, -2147483647},
+                        {0, 2147483647},
+                        {-100, 5}})
         f->draw(r, x, y, s, kInk, x % 2 == 0);
     // Partly outside: the visible part equals the same text drawn whole and cut out.
     Raster big(200, 100), cut(30, 15), part(30, 15);
@@ -163,8 +175,7 @@ TEST(FontTest, AntialiasingIsAGlobalSwitch) {
     const std::string s = cp932("駅");
     auto greys = [&](bool aa) {
         Raster r(30, 30);
-        if (aa)
-            FontFace::setAntialias(true);
+        if (aa) FontFace::setAntialias(true);
         f->draw(r, 2, 2, s, kInk);
         FontFace::setAntialias(false);
         int n = 0;
@@ -256,7 +267,10 @@ TEST(Cp932Test, ConvertsWithTheWindowsTable) {
     EXPECT_EQ(Cp932::codeToUnicode(0x8540), 0u);
 
     // Unreadable bytes become U+FFFD and say so; a lead byte takes its trail with it.
-    EXPECT_FALSE(Cp932::toUtf32("A\x80" "B\x85\x40" "C\x81", u));
+    EXPECT_FALSE(Cp932::toUtf32("A\x80"
+                                "B\x85\x40"
+                                "C\x81",
+                                u));
     EXPECT_EQ(u, U"A\uFFFDB\uFFFDC\uFFFD");
     std::string s;
     EXPECT_FALSE(Cp932::toUtf8("x\xFFy", s));
@@ -275,8 +289,15 @@ TEST(Cp932Test, RefusesWhatHasNoCp932Form) {
     EXPECT_EQ(bad, 2u);
     EXPECT_FALSE(Cp932::fromUtf8("한", out)); // Hangul has no CP932 form
 
-    EXPECT_EQ(Cp932::fromUtf8Dropping("駅😀前한A\xFF" "B", out), 3);
-    EXPECT_EQ(out, "\x89\x77\x91\x4F" "AB");
-    EXPECT_EQ(Cp932::fromUtf8Dropping("\xE3" "A", out), 1); // a cut sequence drops only itself
+    EXPECT_EQ(Cp932::fromUtf8Dropping("駅😀前한A\xFF"
+                                      "B",
+                                      out),
+              3);
+    EXPECT_EQ(out, "\x89\x77\x91\x4F"
+                   "AB");
+    EXPECT_EQ(Cp932::fromUtf8Dropping("\xE3"
+                                      "A",
+                                      out),
+              1); // a cut sequence drops only itself
     EXPECT_EQ(out, "A");
 }

@@ -17,8 +17,7 @@ Pixels inked(const Raster& r) {
     Pixels p;
     for (int y = 0; y < r.height(); ++y)
         for (int x = 0; x < r.width(); ++x)
-            if (r.getPixel(x, y) != 0)
-                p.insert({x, y});
+            if (r.getPixel(x, y) != 0) p.insert({x, y});
     return p;
 }
 
@@ -49,12 +48,12 @@ TEST(RasterTest, FillRectCoversLeftTopButNotRightBottom) {
     const std::vector<Case> cases = {
         {2, 3, 4, 2, box(2, 3, 5, 4)},
         {0, 0, 1, 1, {{0, 0}}},
-        {-3, -3, 5, 5, box(0, 0, 1, 1)},  // clipped at the top-left
+        {-3, -3, 5, 5, box(0, 0, 1, 1)},       // clipped at the top-left
         {14, 10, 10, 10, box(14, 10, 15, 11)}, // clipped at the bottom-right
         {2, 2, 0, 5, {}},
         {2, 2, -3, 5, {}}, // negative sizes draw nothing
         {2, 2, 5, -1, {}},
-        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, {}},           // ends at -1, -1
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, {}}, // ends at -1, -1
         {INT_MAX, INT_MAX, INT_MAX, INT_MAX, {}},
         {-10, -5, INT_MAX, INT_MAX, box(0, 0, 15, 11)},
     };
@@ -91,16 +90,16 @@ TEST(RasterTest, ThinLinesLightFirstPointNotLast) {
         Pixels want;
     };
     const std::vector<Case> cases = {
-        {1, 2, 5, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}},           // horizontal
-        {5, 2, 1, 2, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}},           // leftwards
-        {3, 1, 3, 4, {{3, 1}, {3, 2}, {3, 3}}},                   // vertical
-        {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},                   // diagonal
+        {1, 2, 5, 2, {{1, 2}, {2, 2}, {3, 2}, {4, 2}}}, // horizontal
+        {5, 2, 1, 2, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}}, // leftwards
+        {3, 1, 3, 4, {{3, 1}, {3, 2}, {3, 3}}},         // vertical
+        {0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}}},         // diagonal
         // Half-way between two pixels the one with the smaller coordinate is lit.
-        {0, 0, 1, 4, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},           // steep, tie at y = 2
-        {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},           // shallow, tie at x = 2
-        {1, 4, 0, 0, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},           // the same, backwards
-        {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},   // no ties
-        {2, 2, 2, 2, {}},                                          // no length: nothing
+        {0, 0, 1, 4, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},         // steep, tie at y = 2
+        {0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}}},         // shallow, tie at x = 2
+        {1, 4, 0, 0, {{1, 4}, {1, 3}, {0, 2}, {0, 1}}},         // the same, backwards
+        {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}}, // no ties
+        {2, 2, 2, 2, {}},                                       // no length: nothing
     };
     for (const Case& c : cases) {
         Raster r(8, 8);
@@ -180,6 +179,40 @@ TEST(RasterTest, SelfIntersectingStarLeavesItsCentreEmpty) {
     EXPECT_EQ(r.getPixel(10, 25), kInk);
 }
 
+// Against the rule itself: a pixel centre is inside when an odd number of sides cross its row
+// at or left of it, a side covering the rows from its upper end to just above its lower end.
+TEST(RasterTest, PolygonFillFollowsTheEvenOddRuleExactly) {
+    constexpr int W = 64, H = 48;
+    Lcg g;
+    for (int i = 0; i < 300; ++i) {
+        const int n = g.next(3, 16);
+        const int spread = i % 2 ? 40 : 400; // tall ones take the other way through the fill
+        std::vector<int> xs, ys;
+        for (int k = 0; k < n; ++k) {
+            xs.push_back(W / 2 + g.next(-spread, spread));
+            ys.push_back(H / 2 + g.next(-spread, spread));
+        }
+        Raster r(W, H);
+        r.fillPolygon(xs.data(), ys.data(), n, kInk);
+        Pixels want;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                bool inside = false;
+                for (int k = 0; k < n; ++k) {
+                    int64_t xa = xs[k], ya = ys[k], xb = xs[(k + 1) % n], yb = ys[(k + 1) % n];
+                    if (ya > yb) {
+                        std::swap(xa, xb);
+                        std::swap(ya, yb);
+                    }
+                    if (ya <= y && y < yb && (y - ya) * (xb - xa) <= (x - xa) * (yb - ya))
+                        inside = !inside;
+                }
+                if (inside) want.insert({x, y});
+            }
+        ASSERT_EQ(inked(r), want) << "polygon " << i;
+    }
+}
+
 // Whatever is drawn on a small picture must be exactly the window of the same drawing on a
 // picture large enough to hold it all.
 TEST(RasterTest, ClippingMatchesTheUnclippedDrawing) {
@@ -227,7 +260,8 @@ TEST(RasterTest, HugeCoordinatesStayInside) {
     r.line(INT_MAX, 0, 0, INT_MAX, kInk, 7);
     r.line(INT_MIN, INT_MAX, INT_MAX, INT_MIN, kInk, INT_MAX);
     r.setPixel(INT_MIN, 0, kInk);
-    const int xs[] = {INT_MIN, INT_MAX, INT_MAX, INT_MIN}, ys[] = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    const int xs[] = {INT_MIN, INT_MAX, INT_MAX, INT_MIN},
+              ys[] = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     r.fillPolygon(xs, ys, 4, 0x123456);
     EXPECT_EQ(r.getPixel(7, 7), 0x123456u); // the whole picture lies inside
     EXPECT_EQ(r.getPixel(15, 15), 0x123456u);

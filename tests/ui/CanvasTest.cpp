@@ -27,14 +27,15 @@ TEST(Canvas, KeypadStateTable) {
         {{284}, 0x100000},
         {{309}, 0x200000},
         {{78}, 0x400000},
-        {{338}, 0},                  // Insert (extended 82) is no digit
+        {{338}, 0},                          // Insert (extended 82) is no digit
         {{256 + 79, 256 + 71, 256 + 73}, 0}, // End, Home, PageUp: no pad digits
-        {{75, 336}, 0x10 | 0x80000}, // pad 4 with the down arrow
+        {{75, 336}, 0x10 | 0x80000},         // pad 4 with the down arrow
     };
     for (const Case& c : cases) {
         Canvas cv;
         for (int k : c.keys)
             cv.m_btaKey[k] = 1;
-        EXPECT_EQ(cv.getKeypadState(), c.state) << "first key " << (c.keys.empty() ? -1 : c.keys[0]);
+        EXPECT_EQ(cv.getKeypadState(), c.state)
+            << "first key " << (c.keys.empty() ? -1 : c.keys[0]);
     }
 }

@@ -13,8 +13,7 @@ protected:
     static constexpr int W = 64, H = 64;
     void SetUp() override {
         std::string err;
-        if (!egl.create(W, H, &err))
-            GTEST_SKIP() << "no OpenGL here: " << err;
+        if (!egl.create(W, H, &err)) GTEST_SKIP() << "no OpenGL here: " << err;
         Graphics_GL::forgetGlyphs();
         Frame::m_iSizeX = W;
         Frame::m_iSizeY = H;
@@ -71,7 +70,9 @@ TEST_F(GraphicsGLTest, GlyphListsAreMadeOnceAndDrawInk) {
     g.setFont(f);
     g.lock();
     g.setColor(Graphics::getColorOfRGB(255, 255, 255));
-    g.drawString("\x93\x8C" "A", 2, 2); // 東A
+    g.drawString("\x93\x8C"
+                 "A",
+                 2, 2); // 東A
     unsigned east = Graphics_GL::m_glia[0x938C];
     unsigned a = Graphics_GL::m_glia[0x41];
     EXPECT_NE(east, 0u);

@@ -23,8 +23,7 @@ Pixels inked(const Raster& r) {
     Pixels p;
     for (int y = 0; y < r.height(); ++y)
         for (int x = 0; x < r.width(); ++x)
-            if (r.getPixel(x, y) != 0)
-                p.insert({x, y});
+            if (r.getPixel(x, y) != 0) p.insert({x, y});
     return p;
 }
 
@@ -108,9 +107,9 @@ TEST_F(GraphicsTest, LinesPaintBothEndPoints) {
     const std::vector<Case> cases = {
         {2, 3, 6, 3, box(2, 3, 6, 3)}, // horizontal
         {6, 3, 2, 3, box(2, 3, 6, 3)},
-        {4, 1, 4, 5, box(4, 1, 4, 5)}, // vertical
-        {1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},         // diagonal
-        {5, 0, 2, 3, {{5, 0}, {4, 1}, {3, 2}, {2, 3}}},         // the other diagonal
+        {4, 1, 4, 5, box(4, 1, 4, 5)},                                  // vertical
+        {1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},                 // diagonal
+        {5, 0, 2, 3, {{5, 0}, {4, 1}, {3, 2}, {2, 3}}},                 // the other diagonal
         {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}}, // steep
         {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}}, // shallow
         {7, 7, 7, 7, {}}, // there and back to the same point paints nothing
@@ -219,8 +218,7 @@ TEST_F(GraphicsTest, TextSitsAtItsTopLeftCornerInFixedCells) {
     g.drawString("AB駅", 10, 20);
     Pixels second;
     for (const auto& [x, y] : ink())
-        if (x >= 10 + 28)
-            second.insert({x - 28, y});
+        if (x >= 10 + 28) second.insert({x - 28, y});
     EXPECT_EQ(second, k);
 
     // A J_String draws its bytes the same way; an empty one draws nothing.
@@ -247,7 +245,7 @@ TEST(DJFontTest, SizesFollowTheClientArea) {
     ASSERT_TRUE(m.m_hf && s.m_hf && t.m_hf);
     EXPECT_EQ(m.m_hf->height(), 42);
     EXPECT_FALSE(m.m_hf->bold());
-    EXPECT_FALSE(s.m_hf->bold()); // the style bits are not used
+    EXPECT_FALSE(s.m_hf->bold());    // the style bits are not used
     EXPECT_EQ(t.m_hf->height(), 18); // sizes 14 .. 23 are made 2 lower and bold
     EXPECT_TRUE(t.m_hf->bold());
     EXPECT_EQ(DJFont::getFont(0).getHeight(), 20); // any other size code is tiny
@@ -256,12 +254,12 @@ TEST(DJFontTest, SizesFollowTheClientArea) {
         int h, w, type, wi, he, size, faceHeight;
     };
     const std::vector<Case> cases = {
-        {432, 768, DJFont::SIZE_MEDIUM, 16, 9, 76, 76},  // s = min(432 * 16 / 9, 768) = 768
-        {432, 768, DJFont::SIZE_MEDIUM, 4, 3, 56, 56},   // s = 576
-        {432, 768, DJFont::SIZE_SMALL, 1, 1, 28, 28},    // s = 432
-        {600, 300, DJFont::SIZE_TINY, 1, 1, 14, 12},     // s = 300: 14 is made 12, bold
-        {480, 640, DJFont::SIZE_TINY, 1, 1, 24, 24},     // 24 stays plain
-        {432, 768, DJFont::SIZE_SMALL, 3, 0, 28, 28},    // no reference height: the client's
+        {432, 768, DJFont::SIZE_MEDIUM, 16, 9, 76, 76}, // s = min(432 * 16 / 9, 768) = 768
+        {432, 768, DJFont::SIZE_MEDIUM, 4, 3, 56, 56},  // s = 576
+        {432, 768, DJFont::SIZE_SMALL, 1, 1, 28, 28},   // s = 432
+        {600, 300, DJFont::SIZE_TINY, 1, 1, 14, 12},    // s = 300: 14 is made 12, bold
+        {480, 640, DJFont::SIZE_TINY, 1, 1, 24, 24},    // 24 stays plain
+        {432, 768, DJFont::SIZE_SMALL, 3, 0, 28, 28},   // no reference height: the client's
     };
     for (const Case& c : cases) {
         Frame::m_iSizeY = c.h;

@@ -4,7 +4,9 @@
 
 namespace {
 
-const char* u8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+const char* u8(const char8_t* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 constexpr int kBackspace = 0x0E, kDelete = 256 + 0x53, kLeft = 256 + 0x4B, kHome = 256 + 0x47,
               kEnd = 256 + 0x4F;
@@ -34,7 +36,8 @@ TEST(TextEntryBox, TypesCp932AndEditsWholeCharacters) {
 TEST(TextEntryBox, RefusesWhatCp932CannotHoldAndControlBytes) {
     TextEntryBox b;
     b.open(J_String(""), DJFont());
-    EXPECT_FALSE(b.insertUtf8("a\xF0\x9F\x98\x80" "b")); // an emoji between
+    EXPECT_FALSE(b.insertUtf8("a\xF0\x9F\x98\x80"
+                              "b")); // an emoji between
     EXPECT_EQ(b.text(), "ab");
     EXPECT_FALSE(b.insertUtf8("\t\x1b"));
     EXPECT_EQ(b.text(), "ab");

@@ -26,9 +26,10 @@ echo "$geom" | grep -q "Geometry: 640x360" || fail "geometry: $geom"
 echo "$geom" | grep -q "Position: 10,20" || fail "position: $geom"
 xdotool windowfocus --sync "$win"
 sleep 0.5
-xdotool key --window "$win" F3 space Return
-xdotool type --window "$win" "abc"
-xdotool key --window "$win" Return
+# walk into the mode menu and back: still a title screen, which closes at once
+xdotool key --window "$win" F3 space Down Up Return
+sleep 0.3
+xdotool mousemove --window "$win" 5 5 click 3
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the game ended while it was being used: $(cat "$dir/log")"
 import -window "$win" "$dir/shot.png" 2>/dev/null || true

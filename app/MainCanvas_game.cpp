@@ -1,0 +1,67 @@
+// Operations whose full content arrives with later parts of the game (saved games, the site,
+// the terrain generator, the simulation step). Each does what can be done today and reports
+// failure where its callers expect one, so no screen pretends to work.
+#include "app/MainCanvas.h"
+
+#include "ui/PkWnd2.h"
+#include "world/Map.h"
+
+#include <algorithm>
+
+bool MainCanvas::loadGame(int /*all*/, int /*net*/) {
+    return false;
+}
+
+bool MainCanvas::saveGame(int /*net*/) {
+    return false;
+}
+
+bool MainCanvas::saveStat() {
+    return false;
+}
+
+// No site is configured yet: every login is refused.
+bool MainCanvas::auth() {
+    return false;
+}
+
+void MainCanvas::sendRank() {
+    PkWnd::setString(m_iWndRankResultMain, 0, J_String("通信に失敗しました"));
+    m_la[kBestResultSent] = m_la[kCash] + m_la[kStructureBook];
+    m_iState = 19;
+    saveGame(0);
+    m_bRepaint = true;
+}
+
+void MainCanvas::setFund(int64_t v) {
+    m_la[kCash] = v;
+}
+
+void MainCanvas::setMeshSize(int s) {
+    m_swa[kMeshSize] = static_cast<int16_t>(s);
+    m_swa[kGridUnit] = words::clampGridUnit(m_swa[kGridUnit], s);
+}
+
+void MainCanvas::setMapSize(int my, int mx) {
+    m_swa[kMapRows] = static_cast<int16_t>(std::min(my, 8192));
+    m_swa[kMapCols] = static_cast<int16_t>(std::min(mx, 8192));
+}
+
+// An empty terrain of the chosen size with the cursor in its middle; forests, rivers, roads
+// and towns come with the terrain generator.
+void MainCanvas::createMap() {
+    Map::m_my = m_swa[kMapRows];
+    Map::m_mx = m_swa[kMapCols];
+    Map::m_ms = std::max<int>(m_swa[kMeshSize], 1);
+    Map::m_bms = 800 / Map::m_ms;
+    m_swa[kCursorRow] = static_cast<int16_t>(Map::m_my / 2);
+    m_swa[kCursorCol] = static_cast<int16_t>(Map::m_mx / 2);
+    m_iIdx = 0;
+}
+
+// The game clock; trains, travelers and the daily closings join it with their parts.
+void MainCanvas::nextFrame(int64_t units, bool /*noWait*/) {
+    m_bNextFrame = true;
+    m_la[kClock] += units * 8;
+    m_bNextFrame = false;
+}

@@ -1,0 +1,229 @@
+#include "app/HeadlessHost.h"
+#include "app/Host.h"
+#include "app/MainCanvas.h"
+#include "platform/Clock.h"
+#include "ui/PkWnd2.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kEnter = 28, kCancel = 82 /* numeric pad 0 */, kDown = 256 + 0x50, kUp = 256 + 0x48;
+
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainCanvas::m_b2IME = 0;
+        host.start(768, 432);
+        host.runMs(50);
+        mc = g_mcp;
+        ASSERT_NE(mc, nullptr);
+        ASSERT_EQ(mc->m_iState, 2);
+    }
+    void press(int key) {
+        host.keyDown(key);
+        host.runMs(30);
+        host.keyUp(key);
+        host.runMs(30);
+    }
+    void rightClick() {
+        host.mouseButton(2, true);
+        host.runMs(30);
+        host.mouseButton(2, false);
+        host.runMs(30);
+    }
+    int windowsInUse() {
+        int n = 0;
+        for (int k = 0; k < PkWnd::MAX; ++k)
+            n += PkWnd::isUsed(k);
+        return n;
+    }
+    J_String message() { return PkW_Text::m_sa[PkWnd::getText(mc->m_iWndMsg, 0)]; }
+    HeadlessHost host;
+    MainCanvas* mc = nullptr;
+};
+
+} // namespace
+
+TEST_F(ControllerTest, HeldKeyGivesOnePressThenRepeatsEvery32ms) {
+    mc->m_btaKey[kEnter] = 1;
+    std::vector<int> seen;
+    for (int k = 0; k < 16; ++k) {
+        mc->m_scanKey(16);
+        seen.push_back(MainCanvas::m_sbaKey[4]);
+    }
+    // pressed at 16 ms; quiet until 192 ms held; then a repeat every 32 ms
+    const std::vector<int> want{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 2};
+    EXPECT_EQ(seen, want);
+    mc->m_btaKey[kEnter] = 0;
+    mc->m_scanKey(16);
+    EXPECT_EQ(MainCanvas::m_sbaKey[4], 0);
+    EXPECT_EQ(MainCanvas::m_swaKey[4], 0);
+    mc->m_scanKey(40);
+    EXPECT_EQ(MainCanvas::m_swaKey[4], -40); // time since release
+    for (int k = 0; k < 2000; ++k)
+        mc->m_scanKey(1000);
+    EXPECT_EQ(MainCanvas::m_swaKey[4], -32768);
+}
+
+TEST_F(ControllerTest, FramesAdvanceBySixteenAndLongStallsAreCapped) {
+    uint32_t start = mc->m_dwCount;
+    host.runMs(1600);
+    int32_t advanced = static_cast<int32_t>(mc->m_dwCount - start);
+    EXPECT_GE(advanced, 1584);
+    EXPECT_LE(advanced, 1600);
+    EXPECT_EQ(advanced % 16, 0); // 62.5 frames a second
+    mc->putMsg("テスト", 3000);
+    Clock::advance(5000);
+    host.runMs(1);
+    EXPECT_EQ(mc->m_iMsgWait, 2000); // one frame of at most 1000 ms
+}
+
+TEST_F(ControllerTest, SetupWalkWithKeysAndCancelsAtEveryLevel) {
+    press(kEnter); // 始めから
+    ASSERT_EQ(mc->m_iState, 3);
+    EXPECT_EQ(mc->m_sba[kTimeScale], 6);
+    press(kDown);
+    press(kEnter); // フリーモード
+    ASSERT_EQ(mc->m_iState, 11);
+    EXPECT_EQ(PkWnd2::m_ia2Pos[mc->m_iWndTitleChoMeshSize], 2); // 10 m offered first
+    press(kCancel);
+    ASSERT_EQ(mc->m_iState, 3);
+    press(kEnter); // still on フリーモード
+    press(kEnter); // 10 m
+    ASSERT_EQ(mc->m_iState, 12);
+    EXPECT_EQ(mc->m_swa[kMeshSize], 100);
+    rightClick();
+    ASSERT_EQ(mc->m_iState, 3);
+    press(kEnter);
+    press(kUp);
+    press(kEnter); // 20 m
+    EXPECT_EQ(mc->m_swa[kMeshSize], 200);
+    press(kDown);
+    press(kEnter); // 512 × 512
+    ASSERT_EQ(mc->m_iState, 13);
+    EXPECT_EQ(mc->m_swa[kMapRows], 512);
+    press(kCancel);
+    ASSERT_EQ(mc->m_iState, 3);
+    press(kCancel);
+    ASSERT_EQ(mc->m_iState, 2);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    press(kDown);
+    press(kEnter); // 1/16
+    host.runMs(100);
+    EXPECT_EQ(mc->m_sba[kTimeScale], 5);
+    EXPECT_EQ(mc->m_iState, 15);
+    EXPECT_EQ(mc->m_la[kClock], 7808400000LL);
+    EXPECT_EQ(mc->m_la[kCash], 512LL * 512 / 65536 * 100000); // the map menu kept 512²
+}
+
+TEST_F(ControllerTest, FirstClickOnAnItemMovesTheCursorTheNextChooses) {
+    const int w = mc->m_iWndTitleMenu;
+    const int item = PkWnd::getText(w, 1);
+    const int y = PkWnd::m_iaY[w] + PkW_Text::m_iaY[item] + 2;
+    const int x = PkWnd::m_iaX[w] + PkW_Text::m_iaX[item] + 2;
+    // the pointer is already there (no move message): the first click only moves the cursor
+    mc->m_iMouseY = y;
+    mc->m_iMouseX = x;
+    host.mouseButton(1, true);
+    host.runMs(20);
+    host.mouseButton(1, false);
+    host.runMs(20);
+    EXPECT_EQ(PkWnd2::m_ia2Pos[w], 1);
+    EXPECT_EQ(mc->m_iState, 2);
+    host.mouseButton(1, true);
+    host.runMs(20);
+    host.mouseButton(1, false);
+    host.runMs(20);
+    // 続きから without a saved game
+    host.runMs(50);
+    EXPECT_EQ(mc->m_iState, 2);
+    EXPECT_TRUE(message() == J_String("データがありません"));
+    EXPECT_EQ(mc->m_iMsgWait, -1);
+    press(kEnter); // dismissed: back on the title with 続きから still chosen
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(PkWnd2::m_ia2Pos[w], 1);
+}
+
+TEST_F(ControllerTest, StageListCanBeLeftHundredsOfTimes) {
+    mc->m_sba[kStageCleared] = 3;
+    press(kEnter);
+    ASSERT_EQ(mc->m_iState, 3);
+    const int before = windowsInUse();
+    for (int k = 0; k < 300; ++k) {
+        press(kEnter);
+        ASSERT_EQ(mc->m_iState, 10);
+        ASSERT_EQ(PkWnd2::getTextCount(mc->m_iWndChoice), 4); // STAGE 1 … 4
+        press(kCancel);
+        ASSERT_EQ(mc->m_iState, 3);
+        ASSERT_EQ(mc->m_iWndChoice, 0);
+    }
+    EXPECT_EQ(windowsInUse(), before);
+}
+
+TEST_F(ControllerTest, StageRunsItsLeadInAndStartsWithItsMoney) {
+    press(kEnter);
+    press(kEnter); // シナリオモード, no stage cleared yet: stage 1 at once
+    host.runMs(100);
+    ASSERT_EQ(mc->m_iState, 15);
+    EXPECT_EQ(mc->m_sba[kStage], 1);
+    EXPECT_EQ(mc->m_swa[kMeshSize], 100);
+    EXPECT_EQ(mc->m_swa[kMapRows], 256);
+    EXPECT_EQ(mc->m_la[kClock], 7808400000LL);
+    EXPECT_EQ(mc->m_la[kCash], 100000);
+}
+
+TEST_F(ControllerTest, ClosingOutsidePlayEndsAtOnceInPlayAsksFirst) {
+    mc->m_btaKey[78] = 1; // game key 9 on the title does nothing
+    host.runMs(40);
+    mc->m_btaKey[78] = 0;
+    EXPECT_FALSE(host.closed());
+    EXPECT_EQ(mc->m_iState, 2);
+
+    press(kEnter);
+    press(kEnter);
+    host.runMs(100);
+    ASSERT_EQ(mc->m_iState, 15);
+    host.close();
+    EXPECT_FALSE(host.closed());
+    EXPECT_TRUE(mc->m_bYesNo);
+    EXPECT_TRUE(message() == J_String(" 保存しますか？"));
+    press(kCancel); // keep playing
+    EXPECT_FALSE(mc->m_bYesNo);
+    EXPECT_FALSE(host.closed());
+    host.close();
+    press(kEnter); // はい: nothing can keep the game yet, so it stays open and says so
+    EXPECT_FALSE(host.closed());
+    EXPECT_TRUE(message() == J_String("保存できませんでした"));
+    press(kEnter);
+    host.close();
+    press(256 + 0x4D); // to いいえ
+    press(kEnter);
+    EXPECT_TRUE(host.closed());
+}
+
+TEST_F(ControllerTest, LoginFailsWithoutASite) {
+    press(kDown);
+    press(kDown);
+    press(kEnter); // その他
+    ASSERT_EQ(mc->m_iState, 4);
+    press(kEnter); // ログイン
+    ASSERT_EQ(mc->m_iState, 5);
+    ASSERT_TRUE(mc->m_bYesNo);
+    press(kEnter); // はい
+    host.runMs(100);
+    EXPECT_EQ(mc->m_iState, 5);
+    EXPECT_TRUE(message() == J_String("ID又はPASSが違います"));
+    press(kEnter);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
+    EXPECT_EQ(mc->m_iState, 5);
+}
+
+TEST_F(ControllerTest, OutOfMemoryEndsTheProgramInsteadOfHanging) {
+    mc->outOfMemory();
+    EXPECT_TRUE(host.closed());
+    EXPECT_TRUE(mc->m_bWM_TIMER);
+}
