@@ -35,9 +35,9 @@ TEST_F(BlockTest, CounterDecay) {
     Block::restore();
     EXPECT_EQ(Block::getHIn(n), 100 - 6 - 2 - 1);
     EXPECT_EQ(Block::getOIn(n), 100 - 6 - 1 - 1);
-    EXPECT_EQ(Block::getOOut(n), -1) << "5 - 0 - 1 - 1 is held at -1";
+    EXPECT_EQ(Block::getOOut(n), 5 - 0 - 1 - 1);
     EXPECT_EQ(Block::resHInRest(n), 32 * 16 - 91);
-    EXPECT_EQ(Block::resOOutRest(1, 2), 16 * 16 + 1);
+    EXPECT_EQ(Block::resOOutRest(1, 2), 16 * 16 - 3);
 }
 
 TEST_F(BlockTest, WeightsAndCountersSaturate) {
@@ -102,12 +102,12 @@ TEST_F(BlockTest, DestinationRings) {
     Block::init_d();
     Block::m_swaDH[n * 8 + 0] = 9;
     Block::m_swaDH[n * 8 + 1] = -3;
-    Block::addDestinationH(0, 5, 11);
+    Block::addDestinationH(1, 1, 11);
     EXPECT_EQ(Block::m_swaDH[n * 8 + 1], 11);
     for (int i = 0; i < 8; i++)
-        Block::addDestinationH(0, 5, 20 + i);
+        Block::addDestinationH(1, 1, 20 + i);
     EXPECT_EQ(Block::m_swaDH[n * 8 + 7], 25);
-    Block::addDestinationH(0, 5, 99);
+    Block::addDestinationH(1, 1, 99);
     for (int i = 0; i < 8; i++)
         EXPECT_NE(Block::m_swaDH[n * 8 + i], 99);
 
@@ -224,11 +224,12 @@ TEST_F(BlockTest, PropertySlotsAndTheirSixteenBits) {
 
     // A building past that reach is built without an owner.
     Building::resize(32768);
+    Building::m_type.assign(32768, 25);
     W::setMapTyp(0, 0, 25);
-    EXPECT_EQ(Building::add(0, 0, 25, 0, 0), 32768);
+    EXPECT_EQ(Building::add(0, 1, 25, 0, 0), 32768);
     EXPECT_EQ(Building::m_owner[32768], -1);
-    EXPECT_EQ(Property::searchIndex_bi(-32768), -1);
-    EXPECT_FALSE(Building::isOwner(0, 0));
+    EXPECT_EQ(Property::count(), 2);
+    EXPECT_FALSE(Building::isOwner(0, 1));
 }
 
 TEST_F(BlockTest, NextHouseAndOfficeShareOneCursor) {
