@@ -174,7 +174,24 @@ public:
     void setMeshSize(int s);
     void setMapSize(int my, int mx);
     void createMap();
-    void nextFrame(int64_t units, bool noWait);
+
+    // ---- game time ----
+    int m_iBeforeSecond = 0, m_iBeforeMinute = 0, m_iBeforeHour = 0, m_iBeforeDay = 0;
+    int m_iBeforeYear = 0;
+    int m_iCapitalState = 0;
+    int64_t m_lAssetsT = 0;
+    int getDiaTime() const;
+    int64_t getDiaRecordTime() const;
+    int64_t getHour(int64_t ams = 0) const;
+    int getYM() const;
+    void callNextFrame(int iMS);
+    int64_t nextFrame(int64_t ft, bool bNoPaint);
+    int64_t advanceTrain(int64_t s);
+    void periodicWork(int hourOfDay);
+    bool putDT();
+    J_String getTimeString(int64_t t) const;
+    J_String getDateTime();
+    void addFund(int64_t v);
 
     // Called while a long step runs inside one tick, so that the screen keeps showing progress.
     using ProgressPaint = void (*)();

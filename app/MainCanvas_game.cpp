@@ -58,10 +58,3 @@ void MainCanvas::createMap() {
     m_swa[kCursorCol] = static_cast<int16_t>(Map::m_mx / 2);
     m_iIdx = 0;
 }
-
-// The game clock; trains, travelers and the daily closings join it with their parts.
-void MainCanvas::nextFrame(int64_t units, bool /*noWait*/) {
-    m_bNextFrame = true;
-    m_la[kClock] += units * 8;
-    m_bNextFrame = false;
-}

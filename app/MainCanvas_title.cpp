@@ -372,6 +372,7 @@ void MainCanvas::startGame_main1() {
 }
 
 void MainCanvas::startGame_main2() {
+    putDT();
     // Stage lead-in: the company runs 32 game days on its own before the player takes over.
     while (m_la[kClock] < kNewGameClock) {
         const int64_t d = kNewGameClock - m_la[kClock];

@@ -227,3 +227,41 @@ TEST_F(ControllerTest, OutOfMemoryEndsTheProgramInsteadOfHanging) {
     EXPECT_TRUE(host.closed());
     EXPECT_TRUE(mc->m_bWM_TIMER);
 }
+
+TEST_F(ControllerTest, PlayRunsTheClockAtTheGameSpeed) {
+    press(kEnter);
+    press(kDown);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    host.runMs(50);
+    ASSERT_EQ(mc->m_iState, 15);
+    EXPECT_TRUE(PkW_Text::m_sa[PkWnd::getText(mc->m_iWndDate, 0)] == J_String(" 1年 4月 1日"));
+    // speed 8: a 16 ms frame asks for 2 × 128 units = 2048 game ms
+    const int64_t t0 = mc->m_la[kClock];
+    mc->m_iNextCount = 0;
+    mc->callNextFrame(16);
+    EXPECT_EQ(mc->m_la[kClock] - t0, 2048);
+    // a 7 ms forced frame owes nothing
+    mc->callNextFrame(7);
+    EXPECT_EQ(mc->m_la[kClock] - t0, 2048);
+    // paused: nothing moves
+    mc->m_sba[kPause] = 1;
+    mc->callNextFrame(16);
+    EXPECT_EQ(mc->m_la[kClock] - t0, 2048);
+    EXPECT_EQ(mc->m_iNextCount, 0);
+}
+
+TEST_F(ControllerTest, MonthEndChargesInterestOnDebt) {
+    mc->m_la[kClock] = 7808400000LL;
+    mc->m_iBeforeMonth = 0;
+    mc->putDT(); // the first update closes nothing
+    mc->m_la[kCash] = -250;
+    mc->m_la[kDeductibleLoss] = 0;
+    mc->m_la[kClock] = 7808400000LL + 30LL * 86400000; // 1 May
+    mc->putDT();
+    EXPECT_EQ(mc->m_la[kCash], -252);
+    EXPECT_EQ(mc->m_la[kDeductibleLoss], 2);
+    EXPECT_EQ(mc->m_iBeforeMonth, 5);
+}

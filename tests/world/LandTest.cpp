@@ -144,7 +144,8 @@ TEST_F(LandTest, LandValueRevaluesCompanyLand) {
     EXPECT_EQ(W::getMapVal_byx(3, 0), -1);
     EXPECT_EQ(W::getMapVal_byx(0, -1), -1);
     EXPECT_EQ(W::getMapVal_myx(-1, 3), -1) << "not block 0: -1 / 8 truncates to 0";
-    EXPECT_EQ(W::getMapVal_myx(20, 0), -1);
+    EXPECT_EQ(W::getMapVal_myx(24, 0), -1);
+    EXPECT_EQ(W::getMapVal_myx(20, 0), 0) << "the last block reaches past the terrain";
     W::setMapVal_byx(1, 1, 70000);
     EXPECT_EQ(W::getMapVal_byx(1, 1), 32767) << "held at the 16-bit limit";
 
@@ -186,7 +187,7 @@ TEST_F(LandTest, SpreadingStep) {
 }
 
 TEST_F(LandTest, SpreadingOverTheTerrainKeepsTheLandAccount) {
-    // Company land in every block, a valuable block in the middle.
+    // Company land in most blocks, a valuable block in the middle.
     for (int y = 0; y < 20; y += 3)
         for (int x = 0; x < 20; x += 5)
             W::setMapTyp(y, x, y % 2 ? 2 : 24);
@@ -201,14 +202,16 @@ TEST_F(LandTest, SpreadingOverTheTerrainKeepsTheLandAccount) {
         EXPECT_EQ(Block::getLandValue(n), after1[n]) << n;
     EXPECT_EQ(la[kLandValue], companyLand());
 
-    // Many passes: the value spreads outward and the account follows every step.
+    // Many passes: the value spreads over the whole terrain and the account follows every
+    // step.
     for (int pass = 0; pass < 60; pass++)
         for (int n = 0; n < Block::size(); n++)
             W::checkMapVal(n);
     EXPECT_EQ(la[kLandValue], companyLand());
-    for (int n = 0; n < 9; n++)
-        EXPECT_GE(Block::getLandValue(n), 40) << n;
-    EXPECT_LE(Block::getLandValue(4), 101);
+    for (int n = 0; n < 9; n++) {
+        EXPECT_GE(Block::getLandValue(n), 95) << n;
+        EXPECT_LE(Block::getLandValue(n), 101) << n;
+    }
 }
 
 } // namespace

@@ -1,0 +1,190 @@
+// Game time: turning real frame time into simulation steps, the clock panels and the daily,
+// monthly and fiscal-year closings.
+#include "app/MainCanvas.h"
+
+#include "platform/Clock.h"
+#include "runtime/Calendar.h"
+#include "ui/PkWnd2.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t kPeriodMs = 7200000;       // two game hours
+constexpr int64_t kPeriodUnits = 900000;     // the same in 8 ms step units
+constexpr int64_t kGameEnd = 165542400000LL; // year 6, 1 April, 00:00
+
+J_String padded(int v, int width) {
+    return MainCanvasText::IntToString(v, width, " ");
+}
+
+} // namespace
+
+int MainCanvas::getDiaTime() const {
+    return static_cast<int>(m_la[kClock] / 1000 / 60 / 10 % 144);
+}
+
+int64_t MainCanvas::getDiaRecordTime() const {
+    return m_la[kClock] % 604800000LL;
+}
+
+int64_t MainCanvas::getHour(int64_t ams) const {
+    return (m_la[kClock] + ams) / 1000 / 60 / 60;
+}
+
+int MainCanvas::getYM() const {
+    return m_iBeforeYear * 12 + m_iBeforeMonth - 1;
+}
+
+void MainCanvas::callNextFrame(int iMS) {
+    if (m_sba[kPause] != 0) m_iNextCount = 0;
+    if (iMS < 8) return;
+    m_iNextCount += iMS / 8;
+    int n = m_iNextCount;
+    if (n > 128) {
+        n = 128;
+        m_iNextCount = 0;
+    }
+    const int speed = std::clamp<int>(m_sba[kGameSpeed], 1, 16);
+    const int mult = 1 << (speed - 1);
+    if (!m_bPaint) m_iNextCount -= static_cast<int>(nextFrame(int64_t(n) * mult, false) / mult);
+    if (m_sba[kPause] != 0) m_iNextCount = 0;
+}
+
+int64_t MainCanvas::nextFrame(int64_t ft, bool bNoPaint) {
+    if (m_bWaitingPaint || ft <= 0 || m_sba[kPause] > 0) return 0;
+    if (m_iCapitalState == 5) {
+        m_iCapitalState = 6;
+        putMsg("倒産しました", -1);
+        m_bRepaint = true;
+        return 0;
+    }
+    if (m_iCapitalState == 6 || m_bNextFrame) return 0;
+    m_bNextFrame = true;
+    int64_t done = 0;
+    while (done < ft && (bNoPaint || Clock::timeGetTime() - m_dwPaintTime < 500)) {
+        int64_t s = std::min(ft - done, kPeriodUnits);
+        if (getHour(s * 8) / 2 != getHour() / 2) s = (kPeriodMs - m_la[kClock] % kPeriodMs) / 8;
+        const int64_t h = getHour();
+        const int64_t a = advanceTrain(s);
+        done += a;
+        if (getHour() / 2 != h / 2) {
+            periodicWork(static_cast<int>(h % 24));
+            if (putDT()) {
+                m_bNextFrame = false;
+                m_bRepaint = true;
+                return done;
+            }
+        }
+        if (m_la[kClock] == kGameEnd || a < s) break;
+    }
+    putDT();
+    m_bNextFrame = false;
+    if (done > 0 || Clock::timeGetTime() - m_dwPaintTime > 500) m_bRepaint = true;
+    return done;
+}
+
+// The trains move here once they exist; the clock moves with them, 8 ms a unit.
+int64_t MainCanvas::advanceTrain(int64_t s) {
+    m_la[kClock] += s * 8;
+    return s;
+}
+
+// Passenger demand, destinations, departures and town growth run here every two game hours
+// once those parts of the game exist.
+void MainCanvas::periodicWork(int /*hourOfDay*/) {}
+
+J_String MainCanvas::getTimeString(int64_t t) const {
+    Calendar c;
+    c.setTimeInMillis(t);
+    const int w = getTextWidth();
+    J_String s = IntToString(c.get(Calendar::HOUR_OF_DAY), 2, "0");
+    s += ":";
+    s += IntToString(c.get(Calendar::MINUTE), 2, "0");
+    if (w >= 23) {
+        s += ":";
+        s += IntToString(c.get(Calendar::SECOND), 2, "0");
+        if (w >= 25) {
+            s += ".";
+            s += c.get(Calendar::MILLISECOND) / 100;
+        }
+    }
+    return s;
+}
+
+bool MainCanvas::putDT() {
+    Calendar c;
+    c.setTimeInMillis(m_la[kClock]);
+    const int year = c.get(Calendar::YEAR) - 1969;
+    const int month = c.get(Calendar::MONTH) + 1;
+    const int day = c.get(Calendar::DATE);
+    const int hour = c.get(Calendar::HOUR_OF_DAY);
+    PkWnd::setString(m_iWndTime, 0, getTimeString(m_la[kClock]));
+    J_String date = padded(year, 2);
+    date += "年";
+    date += padded(month, 2);
+    date += "月";
+    date += padded(day, 2);
+    date += "日";
+    PkWnd::setString(m_iWndDate, 0, date);
+    if (hour != m_iBeforeHour) m_bRepaint = true;
+
+    bool yearClosed = false;
+    if (m_iBeforeDay != 0 && m_iBeforeDay != day) {
+        m_sdwa[kIncomePrevDay] = m_sdwa[kIncomeDay];
+        m_sdwa[kIncomeDay] = 0;
+        m_sdwa[kExpensePrevDay] = m_sdwa[kExpenseDay];
+        m_sdwa[kExpenseDay] = 0;
+    }
+    if (m_iBeforeMonth != 0 && m_iBeforeMonth != month) {
+        m_la[kTrainBookLast] = m_lAssetsT;
+        m_la[kStationBookLast] = m_la[kStationBook];
+        m_la[kLandValueLast] = m_la[kLandValue];
+        m_la[kStructureBookLast] = m_la[kStructureBook];
+        m_sdwa[kIncomePrevMonth] = m_sdwa[kIncomeMonth];
+        m_sdwa[kIncomeMonth] = 0;
+        m_sdwa[kExpensePrevMonth] = m_sdwa[kExpenseMonth];
+        m_sdwa[kExpenseMonth] = 0;
+        if (m_la[kCash] < 0) {
+            const int64_t interest = m_la[kCash] / 100;
+            addFund(interest);
+            m_la[kDeductibleLoss] -= interest;
+        }
+        if (m_iBeforeMonth == 3) {
+            m_sdwa[kIncomePrevYear] = m_sdwa[kIncomeYear];
+            m_sdwa[kIncomeYear] = 0;
+            m_sdwa[kExpensePrevYear] = m_sdwa[kExpenseYear];
+            m_sdwa[kExpenseYear] = 0;
+            m_la[kTaxableIncome] = 0;
+            m_la[kDeductibleLoss] = 0;
+            yearClosed = true;
+        }
+        if (m_iBeforeMonth == 5) {
+            addFund(-m_la[kTax]);
+            setFund(m_la[kCash]);
+        }
+    }
+    m_iBeforeSecond = c.get(Calendar::SECOND);
+    m_iBeforeMinute = c.get(Calendar::MINUTE);
+    m_iBeforeHour = hour;
+    m_iBeforeDay = day;
+    m_iBeforeMonth = month;
+    m_iBeforeYear = year;
+    return yearClosed;
+}
+
+J_String MainCanvas::getDateTime() {
+    putDT();
+    J_String s = IntToString(m_iBeforeYear, 4, "0");
+    s += IntToString(m_iBeforeMonth, 2, "0");
+    s += IntToString(m_iBeforeDay, 2, "0");
+    s += IntToString(m_iBeforeHour, 2, "0");
+    s += IntToString(m_iBeforeMinute, 2, "0");
+    s += IntToString(m_iBeforeSecond, 2, "0");
+    return s;
+}
+
+// Every booking of money: positive amounts are income, negative ones expenses.
+void MainCanvas::addFund(int64_t v) {
+    m_la[kCash] += v;
+}
