@@ -34,6 +34,13 @@ void onCopyData(const char* block) {
     if (r.setHeading) mc.m_swa[3] = static_cast<int16_t>(r.heading);
 }
 
+// A long step inside one tick (building a game, the stage lead-in) shows its progress.
+void progressPaint() {
+    if (!g_hWnd || !g_mcp) return;
+    g_hWnd->pump();
+    WndProc(g_hWnd, Msg::Paint, 0, 0);
+}
+
 } // namespace
 
 intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
@@ -43,6 +50,7 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
     case Msg::Create:
         g_mcp = new MainCanvas();
         g_mcp->m_hWnd = window;
+        MainCanvas::s_progressPaint = progressPaint;
         g_mcp->setStartFile(J_String(g_sCSV.c_str()), J_String(g_sDXF.c_str()),
                             J_String(g_sXML.c_str()));
         return 0;

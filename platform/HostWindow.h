@@ -17,4 +17,6 @@ public:
     // Show the GL back buffer (the overlay of the 3D views has drawn into it).
     virtual void swapGL() = 0;
     virtual void beep() {}
+    // Keeps the desktop from thinking the window hangs while one long tick runs.
+    virtual void pump() {}
 };

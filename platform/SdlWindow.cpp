@@ -251,3 +251,7 @@ void SdlWindow::swapGL() {
 void SdlWindow::beep() {
     std::fputc('\a', stderr);
 }
+
+void SdlWindow::pump() {
+    SDL_PumpEvents();
+}

@@ -50,6 +50,7 @@ public:
     void prepareGL(int width, int height) override;
     void swapGL() override;
     void beep() override;
+    void pump() override;
 
 private:
     SDL_Window* m_win = nullptr;

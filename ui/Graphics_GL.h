@@ -13,6 +13,7 @@ public:
     static unsigned m_glia[65535]; // display list of each character code, 0 = not made yet
 
     void drawLine(int x1, int y1, int x2, int y2) override;
+    using Graphics::drawLine;
     void drawRect(int x, int y, int w, int h) override;
     void drawString(const char* s, int x, int y) override;
     using Graphics::drawString;

@@ -96,7 +96,9 @@ public:
     static int getRoadNextD360(int32_t my, int32_t mx, int a);
     // The first road-neighbour direction that is not the way back from d, -1.
     static int getRoadNextD4(int32_t my, int32_t mx, int d);
-    // {crossing toward 180-359 degrees, crossing toward 0-179 degrees}.
+    // The mesh's two crossing references {parameter 0, parameter 1}. Filled by walking from
+    // each crossing toward its neighbour: parameter 0 names the crossing that lies ahead
+    // while the road heads 0-179 degrees, parameter 1 the one ahead at 180-359.
     static std::vector<int32_t> getCrossingShortest(int32_t my, int32_t mx);
     static void setRoadCrossing(int32_t my, int32_t mx, int a, int ci);
     // Writes ci along the road leaving (my, mx) in direction d, up to the next crossing.

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr int kEnter = 28, kCancel = 82 /* numeric pad 0 */, kDown = 256 + 0x50, kUp = 256 + 0x48;
@@ -264,4 +267,34 @@ TEST_F(ControllerTest, MonthEndChargesInterestOnDebt) {
     EXPECT_EQ(mc->m_la[kCash], -252);
     EXPECT_EQ(mc->m_la[kDeductibleLoss], 2);
     EXPECT_EQ(mc->m_iBeforeMonth, 5);
+}
+
+TEST_F(ControllerTest, StageLeadInPaintsItsProgress) {
+    static HeadlessHost* s_host;
+    static std::vector<std::string> s_texts;
+    s_host = &host;
+    s_texts.clear();
+    MainCanvas::ProgressPaint old = MainCanvas::s_progressPaint;
+    MainCanvas::s_progressPaint = [] {
+        if (g_mcp->m_iState == 14) {
+            const auto& b = PkW_Text::m_sa[PkWnd::getText(g_mcp->m_iWndMsg, 0)].getBytes();
+            s_texts.emplace_back(b.begin(), b.end());
+        }
+        WndProc(s_host, Msg::Paint, 0, 0);
+        if (s_texts.size() == 16) {
+            if (const char* dir = std::getenv("SENTO_SHOTS"))
+                s_host->screenshot(std::string(dir) + "/state14.png");
+        }
+    };
+    press(kEnter);
+    press(kEnter);
+    host.runMs(50);
+    MainCanvas::s_progressPaint = old;
+    ASSERT_EQ(mc->m_iState, 15);
+    // a step declines while the request for a repaint is pending, so a day may be shown twice
+    ASSERT_GE(s_texts.size(), 32u);
+    EXPECT_EQ(s_texts.front(), std::string("MAP生成中 0/4")); // the first day counts as 0
+    EXPECT_NE(std::find(s_texts.begin(), s_texts.end(), std::string("ｼﾅﾘｵ生成中 1/32")),
+              s_texts.end());
+    EXPECT_EQ(s_texts.back(), std::string("ｼﾅﾘｵ生成中 31/32"));
 }
