@@ -12,7 +12,7 @@ packages=(
   xvfb xauth xdotool
   fonts-ipafont-gothic libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev imagemagick
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -49,7 +49,7 @@ if [ "${1:-}" = "test" ]; then
   exit $status
 fi
 
-build build/release Release -DSENTO_TESTS=OFF
+build build/release Release -DSENTO_TESTS=OFF -DSENTO_BENCH=OFF
 game="$here/build/release/app/sento"
 headless=0
 for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
