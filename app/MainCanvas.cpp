@@ -31,7 +31,8 @@ constexpr int kCmdSaveQuestion = 7010;
 MainCanvas::MainCanvas() {
     PkWnd2::init();
     Sub::create(m_sba, m_swa, m_sdwa, m_la);
-    Map::reset();
+    bindClientSize(&Frame::m_iSizeY, &Frame::m_iSizeX);
+    Map::init(0, 0, 100, 100);
     BuyTrainClr.assign(47, 0);
     LoginID.assign(15, 0);
     LoginPass.assign(15, 0);

@@ -7,6 +7,7 @@
 #include "ui/Canvas.h"
 #include "ui/DJFont.h"
 #include "ui/PkGrph.h"
+#include "world/MainCanvasWorld.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,7 @@ class ToolkitGallery;
 // window is asked to close.
 class MainCanvas : public Canvas,
                    public ScreenWindows,
+                   public MainCanvasWorld,
                    public MainCanvasText,
                    public MainCanvasMath {
 public:
@@ -171,8 +173,9 @@ public:
     void sendRank();
     void setFund(int64_t v);
     bool renewPutArea();
-    void setMeshSize(int s);
-    void setMapSize(int my, int mx);
+    // Sizing a new terrain also restarts the progress count of map building.
+    bool setMapSize(int my, int mx);
+    using MainCanvasWorld::setMeshSize;
     void createMap();
 
     // ---- game time ----

@@ -37,23 +37,14 @@ void MainCanvas::setFund(int64_t v) {
     m_la[kCash] = v;
 }
 
-void MainCanvas::setMeshSize(int s) {
-    m_swa[kMeshSize] = static_cast<int16_t>(s);
-    m_swa[kGridUnit] = words::clampGridUnit(m_swa[kGridUnit], s);
-}
-
-void MainCanvas::setMapSize(int my, int mx) {
-    m_swa[kMapRows] = static_cast<int16_t>(std::min(my, 8192));
-    m_swa[kMapCols] = static_cast<int16_t>(std::min(mx, 8192));
+bool MainCanvas::setMapSize(int my, int mx) {
+    m_iIdx = 0;
+    return MainCanvasWorld::setMapSize(my, mx);
 }
 
 // An empty terrain of the chosen size with the cursor in its middle; forests, rivers, roads
 // and towns come with the terrain generator.
 void MainCanvas::createMap() {
-    Map::m_my = m_swa[kMapRows];
-    Map::m_mx = m_swa[kMapCols];
-    Map::m_ms = std::max<int>(m_swa[kMeshSize], 1);
-    Map::m_bms = 800 / Map::m_ms;
     m_swa[kCursorRow] = static_cast<int16_t>(Map::m_my / 2);
     m_swa[kCursorCol] = static_cast<int16_t>(Map::m_mx / 2);
     m_iIdx = 0;

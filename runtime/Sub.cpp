@@ -54,8 +54,7 @@ int32_t Sub::m_iBY = 0;
 int32_t Sub::m_iBX = 0;
 
 bool Sub::init(int32_t my, int32_t mx, int32_t ms) {
-    if (my < 0 || mx < 0 || ms < 1 || ms > 800)
-        return false;
+    if (my < 0 || mx < 0 || ms < 1 || ms > 800) return false;
     m_iMY = my;
     m_iMX = mx;
     m_iMS = ms;
@@ -65,33 +64,37 @@ bool Sub::init(int32_t my, int32_t mx, int32_t ms) {
     return true;
 }
 
-int32_t Sub::getVY4(int32_t d) { return d == 1 ? 1 : d == 3 ? -1 : 0; }
-int32_t Sub::getVX4(int32_t d) { return d == 0 ? 1 : d == 2 ? -1 : 0; }
-int32_t Sub::getVY360(int32_t d) { return d == 90 ? 1 : d == 270 ? -1 : 0; }
-int32_t Sub::getVX360(int32_t d) { return d == 0 ? 1 : d == 180 ? -1 : 0; }
+int32_t Sub::getVY4(int32_t d) {
+    return d == 1 ? 1 : d == 3 ? -1 : 0;
+}
+int32_t Sub::getVX4(int32_t d) {
+    return d == 0 ? 1 : d == 2 ? -1 : 0;
+}
+int32_t Sub::getVY360(int32_t d) {
+    return d == 90 ? 1 : d == 270 ? -1 : 0;
+}
+int32_t Sub::getVX360(int32_t d) {
+    return d == 0 ? 1 : d == 180 ? -1 : 0;
+}
 
 std::vector<int32_t> Sub::RtoM(int32_t y, int32_t x) {
     int32_t my = y / m_iMS, mx = x / m_iMS;
     std::vector<int32_t> r{my, mx};
     bool below = y % m_iMS == 0 && my > 0;
     bool left = x % m_iMS == 0 && mx > 0;
-    if (below)
-        r.insert(r.end(), {my - 1, mx});
-    if (left)
-        r.insert(r.end(), {my, mx - 1});
-    if (below && left)
-        r.insert(r.end(), {my - 1, mx - 1});
+    if (below) r.insert(r.end(), {my - 1, mx});
+    if (left) r.insert(r.end(), {my, mx - 1});
+    if (below && left) r.insert(r.end(), {my - 1, mx - 1});
     return r;
 }
 
 std::vector<int32_t> Sub::extendMesh9(int32_t my, int32_t mx) {
-    static constexpr int32_t kOff[9][2] = {{0, 0},  {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                           {0, 1},  {1, -1},  {1, 0},  {1, 1}};
+    static constexpr int32_t kOff[9][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                           {0, 1}, {1, -1},  {1, 0},  {1, 1}};
     std::vector<int32_t> r;
     for (const auto& o : kOff) {
         int32_t y = my + o[0], x = mx + o[1];
-        if (y >= 0 && y < m_iMY && x >= 0 && x < m_iMX)
-            r.insert(r.end(), {y, x});
+        if (y >= 0 && y < m_iMY && x >= 0 && x < m_iMX) r.insert(r.end(), {y, x});
     }
     return r;
 }

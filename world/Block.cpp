@@ -1,5 +1,5 @@
-#include <cstddef>
 #include "world/Block.h"
+#include <cstddef>
 
 #include "runtime/PkJLib.h"
 #include "runtime/Sub.h"
@@ -21,7 +21,9 @@ int16_t sat16(int64_t v) {
 }
 
 // A destination index that does not fit the ring's 16 bits would name another destination.
-int16_t ringEntry(int d) { return d < INT16_MIN || d > INT16_MAX ? -1 : static_cast<int16_t>(d); }
+int16_t ringEntry(int d) {
+    return d < INT16_MIN || d > INT16_MAX ? -1 : static_cast<int16_t>(d);
+}
 
 size_t at(int n, int per, int k) {
     return static_cast<size_t>(n) * static_cast<size_t>(per) + static_cast<size_t>(k);
@@ -30,8 +32,7 @@ size_t at(int n, int per, int k) {
 } // namespace
 
 void Block::init(int n) {
-    if (n < 0)
-        n = 0;
+    if (n < 0) n = 0;
     const size_t c = static_cast<size_t>(n);
     m_swaValue.assign(c * 2, 0);
     m_sw.assign(c * 4, 0);
@@ -49,36 +50,37 @@ void Block::init_d() {
 }
 
 int Block::getIndex(int by, int bx) {
-    if (by < 0 || by >= Sub::m_iBY || bx < 0 || bx >= Sub::m_iBX)
-        return -1;
+    if (by < 0 || by >= Sub::m_iBY || bx < 0 || bx >= Sub::m_iBX) return -1;
     int n = by * Sub::m_iBX + bx;
     return valid(n) ? n : -1;
 }
 
 void Block::addHP(int n, int v) {
-    if (valid(n))
-        m_swaValue[at(n, 2, 0)] = sat16(int64_t{m_swaValue[at(n, 2, 0)]} + v);
+    if (valid(n)) m_swaValue[at(n, 2, 0)] = sat16(int64_t{m_swaValue[at(n, 2, 0)]} + v);
 }
 
 void Block::addOP(int n, int v) {
-    if (valid(n))
-        m_swaValue[at(n, 2, 1)] = sat16(int64_t{m_swaValue[at(n, 2, 1)]} + v);
+    if (valid(n)) m_swaValue[at(n, 2, 1)] = sat16(int64_t{m_swaValue[at(n, 2, 1)]} + v);
 }
 
-int Block::getHP(int n) { return valid(n) ? m_swaValue[at(n, 2, 0)] : 0; }
+int Block::getHP(int n) {
+    return valid(n) ? m_swaValue[at(n, 2, 0)] : 0;
+}
 
-int Block::getOP(int n) { return valid(n) ? m_swaValue[at(n, 2, 1)] : 0; }
+int Block::getOP(int n) {
+    return valid(n) ? m_swaValue[at(n, 2, 1)] : 0;
+}
 
 void Block::addCounter(int n, int k, int v) {
-    if (valid(n))
-        m_sw[at(n, 4, k)] = sat16(int64_t{m_sw[at(n, 4, k)]} + v);
+    if (valid(n)) m_sw[at(n, 4, k)] = sat16(int64_t{m_sw[at(n, 4, k)]} + v);
 }
 
-int Block::getCounter(int n, int k) { return valid(n) ? m_sw[at(n, 4, k)] : 0; }
+int Block::getCounter(int n, int k) {
+    return valid(n) ? m_sw[at(n, 4, k)] : 0;
+}
 
 void Block::setCounter(int n, int k, int v) {
-    if (valid(n))
-        m_sw[at(n, 4, k)] = sat16(v);
+    if (valid(n)) m_sw[at(n, 4, k)] = sat16(v);
 }
 
 void Block::restore() {
@@ -90,18 +92,18 @@ void Block::restore() {
             c -= c >> 4;
             c -= w >> 4;
             c -= 1;
-            if (c < -1)
-                c = -1;
+            if (c < -1) c = -1;
             m_sw[at(i, 4, k)] = sat16(c);
         }
     }
 }
 
-int Block::getLandValue(int n) { return valid(n) ? m_swLV[static_cast<size_t>(n)] : -1; }
+int Block::getLandValue(int n) {
+    return valid(n) ? m_swLV[static_cast<size_t>(n)] : -1;
+}
 
 void Block::setLandValue(int n, int v) {
-    if (valid(n))
-        m_swLV[static_cast<size_t>(n)] = sat16(v);
+    if (valid(n)) m_swLV[static_cast<size_t>(n)] = sat16(v);
 }
 
 void Block::orLandValue(int n, int v) {
@@ -110,26 +112,24 @@ void Block::orLandValue(int n, int v) {
 }
 
 // A cursor read from a saved game is outside data: it is kept inside its ring.
-int Block::getCursor(int n, int k) { return valid(n) ? m_sb[at(n, 2, k)] & (RING - 1) : 0; }
+int Block::getCursor(int n, int k) {
+    return valid(n) ? m_sb[at(n, 2, k)] & (RING - 1) : 0;
+}
 
 void Block::setCursor(int n, int k, int i) {
-    if (valid(n))
-        m_sb[at(n, 2, k)] = static_cast<int8_t>(i & (RING - 1));
+    if (valid(n)) m_sb[at(n, 2, k)] = static_cast<int8_t>(i & (RING - 1));
 }
 
 int Block::getRing(int n, int k) {
-    if (!valid(n))
-        return -1;
+    if (!valid(n)) return -1;
     int c = getCursor(n, k);
     int d = ring(k)[at(n, RING, c)];
-    if (d >= 0)
-        setCursor(n, k, c + 1);
+    if (d >= 0) setCursor(n, k, c + 1);
     return d;
 }
 
 void Block::setRing(int n, int k, int d) {
-    if (!valid(n))
-        return;
+    if (!valid(n)) return;
     int c = getCursor(n, k);
     int16_t e = ringEntry(d);
     ring(k)[at(n, RING, c)] = e;
@@ -137,8 +137,7 @@ void Block::setRing(int n, int k, int d) {
 }
 
 void Block::addRing(int n, int k, int d) {
-    if (!valid(n))
-        return;
+    if (!valid(n)) return;
     std::vector<int16_t>& r = ring(k);
     for (int i = 0; i < RING; i++) {
         if (r[at(n, RING, i)] < 0) {
@@ -150,12 +149,10 @@ void Block::addRing(int n, int k, int d) {
 
 void Block::eraseDestiantion(int d) {
     for (int16_t& e : m_swaDH) {
-        if (e == d)
-            e = -1;
+        if (e == d) e = -1;
     }
     for (int16_t& e : m_swaDO) {
-        if (e == d)
-            e = -1;
+        if (e == d) e = -1;
     }
 }
 

@@ -7,10 +7,10 @@
 // of its own type: changing the tile frees it.
 class Building {
 public:
-    static std::vector<int8_t> m_type;  // tile type 25-48; -1 marks a free slot
+    static std::vector<int8_t> m_type; // tile type 25-48; -1 marks a free slot
     static std::vector<int16_t> m_my, m_mx;
-    static std::vector<int32_t> m_id;   // 0 the standard model, 65536 + k the k-th loaded one
-    static std::vector<int8_t> m_owner; // -1 none, 0 the company
+    static std::vector<int32_t> m_id;    // 0 the standard model, 65536 + k the k-th loaded one
+    static std::vector<int8_t> m_owner;  // -1 none, 0 the company
     static std::vector<uint32_t> m_uiDL; // the 3D view's cached drawing
     static std::vector<uint8_t> m_bDL;   // and whether it is valid
     static int m_ni;                     // round-robin cursor of nextHouse / nextOffice
@@ -35,7 +35,9 @@ public:
 
     static int count();
     static int size() { return static_cast<int>(m_type.size()); }
-    static bool isValid(int i) { return i >= 0 && i < size() && m_type[static_cast<size_t>(i)] >= 0; }
+    static bool isValid(int i) {
+        return i >= 0 && i < size() && m_type[static_cast<size_t>(i)] >= 0;
+    }
     static void resize(int n);
     static void clearDL(int n);
     static void clearDL();

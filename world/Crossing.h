@@ -47,7 +47,13 @@ public:
     // Every road mesh's references from the graph; a mesh that reaches no crossing keeps -1.
     static void setRoadCrossingAll();
 
-    static bool isValid(int n) { return n >= 0 && n < size() && m_my[static_cast<size_t>(n)] >= 0; }
+    // A registered crossing; arrays of a loaded game that disagree in length hold none past
+    // the shortest.
+    static bool isValid(int n) {
+        const size_t i = static_cast<size_t>(n);
+        return n >= 0 && i < m_my.size() && i < m_mx.size() && i * 4 + 3 < m_aNI.size() &&
+               i * 4 + 3 < m_aNT.size() && m_my[i] >= 0;
+    }
     static int count();
     static int size() { return static_cast<int>(m_my.size()); }
     static void resize(int n);

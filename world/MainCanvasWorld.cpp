@@ -1,5 +1,5 @@
-#include <cstddef>
 #include "world/MainCanvasWorld.h"
+#include <cstddef>
 
 #include "runtime/MainCanvasMath.h"
 #include "runtime/PkJLib.h"
@@ -13,12 +13,12 @@
 #include "world/PutObj.h"
 #include "world/RoadExtend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
 std::vector<int32_t> MainCanvasWorld::m_sdwaMapIdx;
 std::vector<int8_t> MainCanvasWorld::m_sbaSelectRegion;
-int MainCanvasWorld::m_iIdx = 0;
 int MainCanvasWorld::m_iBlockSize = 8;
 int MainCanvasWorld::m_iBMPWidth = 0;
 int MainCanvasWorld::m_iBMPHeight = 0;
@@ -36,7 +36,9 @@ size_t meshIndex(int y, int x) {
     return static_cast<size_t>(y) * static_cast<size_t>(Map::m_mx) + static_cast<size_t>(x);
 }
 
-bool inMesh(int y, int x) { return y >= 0 && y < Map::m_my && x >= 0 && x < Map::m_mx; }
+bool inMesh(int y, int x) {
+    return y >= 0 && y < Map::m_my && x >= 0 && x < Map::m_mx;
+}
 
 bool isCompanyLand(int t) {
     return t == Map::TYP_BOUGHT || t == Map::TYP_TRACK || t == Map::TYP_STATION;
@@ -48,9 +50,13 @@ void blockWeight(int t, int& hp, int& op) {
     op = Map::isOffice(t) ? t - (Map::TYP_OFFICE1 - 1) : t == Map::TYP_STATION ? 5 : 0;
 }
 
-template <typename T> void release(std::vector<T>& v) { std::vector<T>().swap(v); }
+template <typename T> void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
 
-int32_t narrow(int64_t v) { return static_cast<int32_t>(v); }
+int32_t narrow(int64_t v) {
+    return static_cast<int32_t>(v);
+}
 
 } // namespace
 
@@ -59,17 +65,22 @@ void MainCanvasWorld::bindClientSize(const int* height, const int* width) {
     g_clientW = width ? width : &kNoClient;
 }
 
-int MainCanvasWorld::clientH() { return *g_clientH; }
-int MainCanvasWorld::clientW() { return *g_clientW; }
-int MainCanvasWorld::blockSize() { return m_iBlockSize < 1 ? 1 : m_iBlockSize; }
+int MainCanvasWorld::clientH() {
+    return *g_clientH;
+}
+int MainCanvasWorld::clientW() {
+    return *g_clientW;
+}
+int MainCanvasWorld::blockSize() {
+    return m_iBlockSize < 1 ? 1 : m_iBlockSize;
+}
 
 // ---- terrain size ----
 
 bool MainCanvasWorld::setMapSize(int y, int x) {
     const int ms = Sub::m_swa[kMeshSize];
     const int gs = Sub::m_swa[kGridUnit] >= 1 ? Sub::m_swa[kGridUnit] : ms;
-    if (y < 0 || x < 0 || y > Map::MAP_MAX || x > Map::MAP_MAX || ms < 1 || ms > 800)
-        return false;
+    if (y < 0 || x < 0 || y > Map::MAP_MAX || x > Map::MAP_MAX || ms < 1 || ms > 800) return false;
     Sub::m_swa[kMapRows] = static_cast<int16_t>(y);
     Sub::m_swa[kMapCols] = static_cast<int16_t>(x);
     // The old per-mesh arrays go before any new one is made.
@@ -95,38 +106,35 @@ bool MainCanvasWorld::setMapSize(int y, int x) {
         Sub::init(0, 0, ms);
         Block::init(0);
     }
-    m_iIdx = 0;
     return ok;
 }
 
 void MainCanvasWorld::setMeshSize(int s) {
     Sub::m_swa[kMeshSize] = static_cast<int16_t>(s);
     Sub::m_swa[kGridUnit] = words::clampGridUnit(Sub::m_swa[kGridUnit], s);
-    if (m_pfnRenewGroundVertex)
-        m_pfnRenewGroundVertex();
+    if (m_pfnRenewGroundVertex) m_pfnRenewGroundVertex();
 }
 
 // ---- tiles and objects ----
 
-int MainCanvasWorld::getMapTyp(int y, int x) { return Map::getTyp(y, x); }
+int MainCanvasWorld::getMapTyp(int y, int x) {
+    return Map::getTyp(y, x);
+}
 
 int MainCanvasWorld::getMapIdx(int y, int x) {
-    if (!inMesh(y, x) || meshIndex(y, x) >= m_sdwaMapIdx.size())
-        return -1;
+    if (!inMesh(y, x) || meshIndex(y, x) >= m_sdwaMapIdx.size()) return -1;
     return m_sdwaMapIdx[meshIndex(y, x)];
 }
 
 void MainCanvasWorld::setMapTyp(int y, int x, int t, int p) {
-    if (!inMesh(y, x))
-        return;
+    if (!inMesh(y, x)) return;
     const int old = Map::getTyp(y, x);
     const int by = y / Map::m_bms, bx = x / Map::m_bms;
     int hp, op;
     blockWeight(old, hp, op);
     Block::addHP(by, bx, -hp);
     Block::addOP(by, bx, -op);
-    if (Map::isHouse(old) || Map::isOffice(old))
-        Building::remove(y, x);
+    if (Map::isHouse(old) || Map::isOffice(old)) Building::remove(y, x);
     Map::setTyp(y, x, t);
     setMapIdx(y, x, p);
     addBlockP(by, bx, t);
@@ -145,8 +153,7 @@ void MainCanvasWorld::setMapTypAll(int t) {
 }
 
 void MainCanvasWorld::setMapIdx(int y, int x, int p) {
-    if (inMesh(y, x) && meshIndex(y, x) < m_sdwaMapIdx.size())
-        m_sdwaMapIdx[meshIndex(y, x)] = p;
+    if (inMesh(y, x) && meshIndex(y, x) < m_sdwaMapIdx.size()) m_sdwaMapIdx[meshIndex(y, x)] = p;
 }
 
 void MainCanvasWorld::setMapIdx(const std::vector<int32_t>& yx, int p) {
@@ -158,26 +165,23 @@ void MainCanvasWorld::setMapIdxAll() {
     // Rebuilt from nothing, so that a second call does not count the buildings twice.
     Block::m_swaValue.assign(Block::m_swaValue.size(), 0);
     for (int i = 0; i < Building::size(); i++) {
-        if (!Building::isValid(i))
-            continue;
+        if (!Building::isValid(i)) continue;
         const int my = Building::m_my[static_cast<size_t>(i)];
         const int mx = Building::m_mx[static_cast<size_t>(i)];
-        if (!inMesh(my, mx))
-            continue;
+        if (!inMesh(my, mx)) continue;
         setMapIdx(my, mx, i);
         addBlockP(my / Map::m_bms, mx / Map::m_bms, Building::m_type[static_cast<size_t>(i)]);
     }
     for (int y = 0; y < Map::m_my; y++) {
         for (int x = 0; x < Map::m_mx; x++) {
-            const int t = Map::m_aTyp[meshIndex(y, x)];
+            const int t = Map::getTyp(y, x);
             if (t == Map::TYP_STATION)
                 addBlockP(y / Map::m_bms, x / Map::m_bms, t);
             else if (t == Map::TYP_TRACK)
                 setMapIdx(y, x, -1);
         }
     }
-    if (m_pfnSetMapIdxRail)
-        m_pfnSetMapIdxRail();
+    if (m_pfnSetMapIdxRail) m_pfnSetMapIdxRail();
 }
 
 void MainCanvasWorld::addBlockP(int by, int bx, int t) {
@@ -194,34 +198,37 @@ int MainCanvasWorld::getMapVal_byx(int by, int bx) {
 }
 
 int MainCanvasWorld::getMapVal_myx(int my, int mx) {
-    if (my < 0 || mx < 0)
-        return -1;
+    if (my < 0 || mx < 0) return -1;
     return getMapVal_byx(my / Map::m_bms, mx / Map::m_bms);
 }
 
 void MainCanvasWorld::setMapVal_byx(int by, int bx, int v) {
     const int n = Block::getIndex(by, bx);
-    if (n < 0 || v < 0)
-        return;
-    if (v > INT16_MAX)
-        v = INT16_MAX;
+    if (n < 0 || v < 0) return;
+    if (v > INT16_MAX) v = INT16_MAX;
     const int old = Block::getLandValue(n);
     const int64_t delta = PkJLib::wrapSub(getLandValue(v), getLandValue(old));
     if (delta != 0) {
+        // The block's meshes on the terrain; the last block may stick out past it.
         const int bms = Map::m_bms;
-        for (int y = by * bms; y < (by + 1) * bms && y < Map::m_my; y++) {
-            for (int x = bx * bms; x < (bx + 1) * bms && x < Map::m_mx; x++) {
-                if (isCompanyLand(Map::m_aTyp[meshIndex(y, x)]))
-                    Sub::m_la[kLandValue] = PkJLib::wrapAdd(Sub::m_la[kLandValue], delta);
+        const int y1 = std::min((by + 1) * bms, Map::m_my),
+                  x1 = std::min((bx + 1) * bms, Map::m_mx);
+        int owned = 0;
+        if (Map::isMesh(y1 - 1, x1 - 1)) {
+            for (int y = by * bms; y < y1; y++) {
+                const int8_t* row = &Map::m_aTyp[meshIndex(y, 0)];
+                for (int x = bx * bms; x < x1; x++)
+                    owned += isCompanyLand(row[x]);
             }
         }
+        Sub::m_la[kLandValue] =
+            PkJLib::wrapAdd(Sub::m_la[kLandValue], PkJLib::wrapMul(delta, int64_t{owned}));
     }
     Block::setLandValue(n, v);
 }
 
 void MainCanvasWorld::setMapVal_myx(int my, int mx, int v) {
-    if (my >= 0 && mx >= 0)
-        setMapVal_byx(my / Map::m_bms, mx / Map::m_bms, v);
+    if (my >= 0 && mx >= 0) setMapVal_byx(my / Map::m_bms, mx / Map::m_bms, v);
 }
 
 void MainCanvasWorld::addMapVal_byx(int by, int bx, int a) {
@@ -240,27 +247,23 @@ int MainCanvasWorld::getNeiMapValMax_byx(int by, int bx) {
     int m = 0;
     for (int d = 0; d < 4; d++) {
         int v = getMapVal_byx(by + Sub::getVY4(d), bx + Sub::getVX4(d));
-        if (v > m)
-            m = v;
+        if (v > m) m = v;
     }
     return m;
 }
 
 int MainCanvasWorld::getNeiMapValMax_myx(int my, int mx) {
-    if (my < 0 || mx < 0)
-        return 0;
+    if (my < 0 || mx < 0) return 0;
     return getNeiMapValMax_byx(my / Map::m_bms, mx / Map::m_bms);
 }
 
 void MainCanvasWorld::checkMapVal(int n) {
-    if (n >= 0 && Sub::m_iBX > 0)
-        checkMapVal_byx(n / Sub::m_iBX, n % Sub::m_iBX);
+    if (n >= 0 && Sub::m_iBX > 0) checkMapVal_byx(n / Sub::m_iBX, n % Sub::m_iBX);
 }
 
 void MainCanvasWorld::checkMapVal_byx(int by, int bx) {
     const int v = getMapVal_byx(by, bx);
-    if (v < 0 || (v & 1) == 0)
-        return;
+    if (v < 0 || (v & 1) == 0) return;
     if (getNeiMapValMax_byx(by, bx) > v + Sub::m_sba[kTimeScale])
         addMapVal_byx(by, bx, 1);
     else
@@ -270,11 +273,12 @@ void MainCanvasWorld::checkMapVal_byx(int by, int bx) {
 }
 
 void MainCanvasWorld::checkMapVal_myx(int my, int mx) {
-    if (my >= 0 && mx >= 0)
-        checkMapVal_byx(my / Map::m_bms, mx / Map::m_bms);
+    if (my >= 0 && mx >= 0) checkMapVal_byx(my / Map::m_bms, mx / Map::m_bms);
 }
 
-int64_t MainCanvasWorld::getLandValue(int v) { return Sub::pow_2_16(v / 2) / 4; }
+int64_t MainCanvasWorld::getLandValue(int v) {
+    return Sub::pow_2_16(v / 2) / 4;
+}
 
 int64_t MainCanvasWorld::getLandValue_byx(int by, int bx) {
     return getLandValue(getMapVal_byx(by, bx));
@@ -288,12 +292,24 @@ int64_t MainCanvasWorld::getLandValue_myx(int my, int mx) {
 // Products are taken in 64 bits: a far corner of the largest terrain times a large zoom
 // leaves 32 bits.
 
-int MainCanvasWorld::getMYfromRY(int y) { return y / Map::m_ms; }
-int MainCanvasWorld::getMXfromRX(int x) { return x / Map::m_ms; }
-int MainCanvasWorld::getRYfromMY(int y) { return narrow(int64_t{y} * Map::m_ms); }
-int MainCanvasWorld::getRXfromMX(int x) { return narrow(int64_t{x} * Map::m_ms); }
-int MainCanvasWorld::getRYfromMYC(int y) { return narrow(int64_t{y} * Map::m_ms + Map::m_ms / 2); }
-int MainCanvasWorld::getRXfromMXC(int x) { return narrow(int64_t{x} * Map::m_ms + Map::m_ms / 2); }
+int MainCanvasWorld::getMYfromRY(int y) {
+    return y / Map::m_ms;
+}
+int MainCanvasWorld::getMXfromRX(int x) {
+    return x / Map::m_ms;
+}
+int MainCanvasWorld::getRYfromMY(int y) {
+    return narrow(int64_t{y} * Map::m_ms);
+}
+int MainCanvasWorld::getRXfromMX(int x) {
+    return narrow(int64_t{x} * Map::m_ms);
+}
+int MainCanvasWorld::getRYfromMYC(int y) {
+    return narrow(int64_t{y} * Map::m_ms + Map::m_ms / 2);
+}
+int MainCanvasWorld::getRXfromMXC(int x) {
+    return narrow(int64_t{x} * Map::m_ms + Map::m_ms / 2);
+}
 
 int MainCanvasWorld::getRYfromSY(int y) {
     return narrow((int64_t{y} - clientH() / 2) * Map::m_ms / blockSize() +
@@ -315,27 +331,47 @@ double MainCanvasWorld::getRXfromSXf(double x) {
 
 int MainCanvasWorld::getSYfromRY(int y) {
     const int64_t bs = blockSize();
-    return narrow(y * bs / Map::m_ms - Sub::m_sdwa[kViewCentreY] * bs / Map::m_ms +
-                  clientH() / 2);
+    return narrow(y * bs / Map::m_ms - Sub::m_sdwa[kViewCentreY] * bs / Map::m_ms + clientH() / 2);
 }
 
 int MainCanvasWorld::getSXfromRX(int x) {
     const int64_t bs = blockSize();
-    return narrow(x * bs / Map::m_ms - Sub::m_sdwa[kViewCentreX] * bs / Map::m_ms +
-                  clientW() / 2);
+    return narrow(x * bs / Map::m_ms - Sub::m_sdwa[kViewCentreX] * bs / Map::m_ms + clientW() / 2);
 }
 
-int MainCanvasWorld::getRYfromPY(int y) { return getRYfromSY(clientH() - y - 1); }
-double MainCanvasWorld::getRYfromPYf(double y) { return getRYfromSYf(clientH() - y - 1); }
-int MainCanvasWorld::getPYfromRY(int y) { return clientH() - getSYfromRY(y) - 1; }
-int MainCanvasWorld::getSYfromMY(int y) { return getSYfromRY(getRYfromMY(y)); }
-int MainCanvasWorld::getSXfromMX(int x) { return getSXfromRX(getRXfromMX(x)); }
-int MainCanvasWorld::getPYfromMY(int y) { return clientH() - getSYfromMY(y) - 1; }
-int MainCanvasWorld::getMYfromSY(int y) { return getMYfromRY(getRYfromSY(y)); }
-int MainCanvasWorld::getMYfromPY(int y) { return getMYfromRY(getRYfromPY(y)); }
-int MainCanvasWorld::getMXfromSX(int x) { return getMXfromRX(getRXfromSX(x)); }
-int MainCanvasWorld::getPYfromMY_AY() { return getPYfromMY(Sub::m_swa[kCursorRow]); }
-int MainCanvasWorld::getSXfromMX_AX() { return getSXfromMX(Sub::m_swa[kCursorCol]); }
+int MainCanvasWorld::getRYfromPY(int y) {
+    return getRYfromSY(clientH() - y - 1);
+}
+double MainCanvasWorld::getRYfromPYf(double y) {
+    return getRYfromSYf(clientH() - y - 1);
+}
+int MainCanvasWorld::getPYfromRY(int y) {
+    return clientH() - getSYfromRY(y) - 1;
+}
+int MainCanvasWorld::getSYfromMY(int y) {
+    return getSYfromRY(getRYfromMY(y));
+}
+int MainCanvasWorld::getSXfromMX(int x) {
+    return getSXfromRX(getRXfromMX(x));
+}
+int MainCanvasWorld::getPYfromMY(int y) {
+    return clientH() - getSYfromMY(y) - 1;
+}
+int MainCanvasWorld::getMYfromSY(int y) {
+    return getMYfromRY(getRYfromSY(y));
+}
+int MainCanvasWorld::getMYfromPY(int y) {
+    return getMYfromRY(getRYfromPY(y));
+}
+int MainCanvasWorld::getMXfromSX(int x) {
+    return getMXfromRX(getRXfromSX(x));
+}
+int MainCanvasWorld::getPYfromMY_AY() {
+    return getPYfromMY(Sub::m_swa[kCursorRow]);
+}
+int MainCanvasWorld::getSXfromMX_AX() {
+    return getSXfromMX(Sub::m_swa[kCursorCol]);
+}
 
 void MainCanvasWorld::setRYXfromAYX() {
     Sub::m_sdwa[kTrackCursorY] = getRYfromMY(Sub::m_swa[kCursorRow]);
@@ -364,32 +400,26 @@ double MainCanvasWorld::getBWfromSW(double w) {
 
 int MainCanvasWorld::createRoad(int my, int mx) {
     const int t = getMapTyp(my, mx);
-    if (t < 0)
-        return -2;
-    if (t == Map::TYP_STATION)
-        return -1;
+    if (t < 0) return -2;
+    if (t == Map::TYP_STATION) return -1;
     createRoad_main(my, mx);
     for (int d = 0; d < 4; d++) {
         const int y = my + Sub::getVY4(d), x = mx + Sub::getVX4(d);
-        if (isRoad(y, x))
-            createRoad_main(y, x);
+        if (isRoad(y, x)) createRoad_main(y, x);
     }
     return getMapTyp(my, mx);
 }
 
 int MainCanvasWorld::createRoad_main(int my, int mx) {
-    if (!inMesh(my, mx))
-        return -1;
+    if (!inMesh(my, mx)) return -1;
     int mask = 0;
     for (int d = 0; d < 4; d++) {
-        if (isRoad(my + Sub::getVY4(d), mx + Sub::getVX4(d)))
-            mask |= 1 << d;
+        if (isRoad(my + Sub::getVY4(d), mx + Sub::getVX4(d))) mask |= 1 << d;
     }
     const int t = Map::TYP_ROAD + mask;
     setMapTyp(my, mx, t);
     Map::setPrmAll(my, mx, -1, -1);
-    if (Map::isRoadCross(t))
-        Crossing::add(my, mx);
+    if (Map::isRoadCross(t)) Crossing::add(my, mx);
     clearGroundID(my, mx);
     return t;
 }
@@ -400,39 +430,32 @@ bool MainCanvasWorld::extendRoad(int my, int mx, int vy, int vx) {
 }
 
 void MainCanvasWorld::eraseRoad(int my, int mx) {
-    if (!isRoad(my, mx))
-        return;
+    if (!isRoad(my, mx)) return;
     setMapTyp(my, mx, Map::TYP_VACANT);
     RoadExtend::erase(my, mx);
     clearGroundID(my, mx);
     for (int d = 0; d < 4; d++) {
         const int y = my + Sub::getVY4(d), x = mx + Sub::getVX4(d);
-        if (isRoad(y, x))
-            createRoad_main(y, x);
+        if (isRoad(y, x)) createRoad_main(y, x);
     }
 }
 
 void MainCanvasWorld::developRoad(int n, int sbY, int sbX) {
-    if (!RoadExtend::isValid(n))
-        return;
+    if (!RoadExtend::isValid(n)) return;
     const size_t i = static_cast<size_t>(n);
     const int hy = RoadExtend::m_my[i], hx = RoadExtend::m_mx[i];
     const int vy = RoadExtend::m_vy[i], vx = RoadExtend::m_vx[i];
     const int t = getMapTyp(hy + vy, hx + vx);
-    if (t == Map::TYP_STATION || t == Map::TYP_TRACK)
-        return;
-    if (MainCanvasMath::RND_get(32) != 0)
-        return;
-    if (getMapVal_myx(hy, hx) < std::abs(hy - sbY) + std::abs(hx - sbX))
-        return;
+    if (t == Map::TYP_STATION || t == Map::TYP_TRACK) return;
+    if (MainCanvasMath::RND_get(32) != 0) return;
+    if (getMapVal_myx(hy, hx) < std::abs(hy - sbY) + std::abs(hx - sbX)) return;
     if (!extendRoad(hy, hx, vy, vx)) {
         RoadExtend::erase(n);
         return;
     }
     RoadExtend::advance(n);
     const int g = getNeiMapValMax_myx(hy, hx) - getMapVal_myx(hy, hx);
-    if (g > Sub::m_sba[kTimeScale])
-        addMapVal_myx(hy, hx, g - Sub::m_sba[kTimeScale]);
+    if (g > Sub::m_sba[kTimeScale]) addMapVal_myx(hy, hx, g - Sub::m_sba[kTimeScale]);
 }
 
 int MainCanvasWorld::getRoadNeighbor(int y, int x) {
@@ -442,25 +465,31 @@ int MainCanvasWorld::getRoadNeighbor(int y, int x) {
     return c;
 }
 
-bool MainCanvasWorld::isRoad(int t) { return Map::isRoad(t); }
-bool MainCanvasWorld::isRoad(int my, int mx) { return Map::isRoad(getMapTyp(my, mx)); }
+bool MainCanvasWorld::isRoad(int t) {
+    return Map::isRoad(t);
+}
+bool MainCanvasWorld::isRoad(int my, int mx) {
+    return Map::isRoad(getMapTyp(my, mx));
+}
 
 int MainCanvasWorld::searchNeiRoad4(int my, int mx, int d) {
     for (int k = d < 0 ? 0 : d; k < 4; k++) {
-        if (isRoad(my + Sub::getVY4(k), mx + Sub::getVX4(k)))
-            return k;
+        if (isRoad(my + Sub::getVY4(k), mx + Sub::getVX4(k))) return k;
     }
     return -1;
 }
 
-int MainCanvasWorld::getVY4(int d) { return Sub::getVY4(d); }
-int MainCanvasWorld::getVX4(int d) { return Sub::getVX4(d); }
+int MainCanvasWorld::getVY4(int d) {
+    return Sub::getVY4(d);
+}
+int MainCanvasWorld::getVX4(int d) {
+    return Sub::getVX4(d);
+}
 
 // ---- 3D ground caches ----
 
 void MainCanvasWorld::clearGroundID(int my, int mx) {
-    if (inMesh(my, mx))
-        clearGroundID(((my / 8) * Map::m_pux + mx / 8) % PutObj::RING);
+    if (inMesh(my, mx)) clearGroundID(((my / 8) * Map::m_pux + mx / 8) % PutObj::RING);
 }
 
 void MainCanvasWorld::clearGroundID(const std::vector<int32_t>& yx) {
@@ -470,8 +499,7 @@ void MainCanvasWorld::clearGroundID(const std::vector<int32_t>& yx) {
 
 void MainCanvasWorld::clearGroundID(int ig) {
     PutObj::get(ig).init();
-    if (m_pfnClearGroundID)
-        m_pfnClearGroundID(((ig % PutObj::RING) + PutObj::RING) % PutObj::RING);
+    if (m_pfnClearGroundID) m_pfnClearGroundID(((ig % PutObj::RING) + PutObj::RING) % PutObj::RING);
 }
 
 void MainCanvasWorld::clearGroundID() {
@@ -487,11 +515,9 @@ void MainCanvasWorld::renewPutObj(int patch, int ry, int rx) {
     // The patch's own 8 x 8 meshes, whatever the mesh size.
     for (int my = my0; my < my0 + 8; my++) {
         for (int mx = mx0; mx < mx0 + 8; mx++) {
-            if (getMapTyp(my, mx) != Map::TYP_FIELD || !Map::isHorizontal(my, mx))
-                continue;
+            if (getMapTyp(my, mx) != Map::TYP_FIELD || !Map::isHorizontal(my, mx)) continue;
             int a = (mx % 2) * 90;
-            if (my % 2 == 1)
-                a = 270 - a;
+            if (my % 2 == 1) a = 270 - a;
             po.add(24, Map::getAZ(my, mx), getRYfromMYC(my), getRXfromMXC(mx),
                    static_cast<float>(a));
         }
@@ -509,7 +535,6 @@ void MainCanvasWorld::reset() {
     PutObj::reset();
     release(m_sdwaMapIdx);
     release(m_sbaSelectRegion);
-    m_iIdx = 0;
     m_iBlockSize = 8;
     m_iBMPWidth = m_iBMPHeight = 0;
 }

@@ -15,9 +15,8 @@ public:
     // FoBuild on platform land, -1 on other track land.
     static std::vector<int32_t> m_sdwaMapIdx;
     static std::vector<int8_t> m_sbaSelectRegion; // region marks of the 3D views
-    static int m_iIdx;       // command index (the map builder's progress counter)
-    static int m_iBlockSize; // pixels per mesh in the plan view
-    static int m_iBMPWidth, m_iBMPHeight; // size of the underlay picture
+    static int m_iBlockSize;                      // pixels per mesh in the plan view
+    static int m_iBMPWidth, m_iBMPHeight;         // size of the underlay picture
 
     // The client area's height and width, read by the screen conversions.
     static void bindClientSize(const int* height, const int* width);
@@ -33,7 +32,7 @@ public:
     // ---- terrain size ----
     // Sizes every per-mesh and per-block store for y x x meshes of the mesh size in
     // m_swa[kMeshSize] and empties the road graph. False when the sizes cannot be used or
-    // memory runs out (then there is no grid).
+    // memory runs out (then there is no grid). The controller resets its command index.
     static bool setMapSize(int y, int x);
     static void setMeshSize(int s);
 

@@ -1,5 +1,5 @@
-#include <cstddef>
 #include "world/Map.h"
+#include <cstddef>
 
 #include "runtime/PkJLib.h"
 #include "runtime/Sub.h"
@@ -28,7 +28,9 @@ std::vector<int16_t> Map::m_aSLC;
 
 namespace {
 
-template <typename T> void release(std::vector<T>& v) { std::vector<T>().swap(v); }
+template <typename T> void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
 
 int16_t toInt16(int v) {
     return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
@@ -68,20 +70,18 @@ bool Map::init(int32_t my, int32_t mx, int32_t ms, int32_t gs) {
 }
 
 void Map::init_gs(int32_t gs) {
-    if (gs < 1)
-        return;
+    if (gs < 1) return;
     m_gs = gs;
     m_gy = m_my * m_ms / m_gs + 1;
     m_gx = m_mx * m_ms / m_gs + 1;
 }
 
 int Map::getTyp(int32_t my, int32_t mx) {
-    return inMesh(my, mx) ? m_aTyp[meshIndex(my, mx)] : -1;
+    return isMesh(my, mx) ? m_aTyp[meshIndex(my, mx)] : -1;
 }
 
 void Map::setTyp(int32_t my, int32_t mx, int v) {
-    if (inMesh(my, mx))
-        m_aTyp[meshIndex(my, mx)] = static_cast<int8_t>(v);
+    if (isMesh(my, mx)) m_aTyp[meshIndex(my, mx)] = static_cast<int8_t>(v);
 }
 
 void Map::setTyp(const std::vector<int32_t>& yx, int v) {
@@ -90,18 +90,17 @@ void Map::setTyp(const std::vector<int32_t>& yx, int v) {
 }
 
 int Map::getPrm(int32_t my, int32_t mx, int i) {
-    if (!inMesh(my, mx) || i < 0 || i > 1)
-        return -1;
+    if (!isMesh(my, mx) || i < 0 || i > 1 || meshIndex(my, mx) * 2 + 1 >= m_aPrm.size()) return -1;
     return m_aPrm[meshIndex(my, mx) * 2 + static_cast<size_t>(i)];
 }
 
 void Map::setPrm(int32_t my, int32_t mx, int i, int v) {
-    if (inMesh(my, mx) && i >= 0 && i <= 1)
+    if (isMesh(my, mx) && i >= 0 && i <= 1 && meshIndex(my, mx) * 2 + 1 < m_aPrm.size())
         m_aPrm[meshIndex(my, mx) * 2 + static_cast<size_t>(i)] = static_cast<int16_t>(v);
 }
 
 void Map::setPrm(int32_t n, int i, int v) {
-    if (n >= 0 && static_cast<size_t>(n) < m_aTyp.size() && i >= 0 && i <= 1)
+    if (n >= 0 && static_cast<size_t>(n) * 2 + 1 < m_aPrm.size() && i >= 0 && i <= 1)
         m_aPrm[static_cast<size_t>(n) * 2 + static_cast<size_t>(i)] = static_cast<int16_t>(v);
 }
 
@@ -111,37 +110,34 @@ void Map::setPrmAll(int32_t my, int32_t mx, int v0, int v1) {
 }
 
 int Map::getSLv(int32_t gy, int32_t gx) {
-    if (gy < 0 || gy > m_my || gx < 0 || gx > m_mx)
-        return SLV_NO_LAND;
+    if (!isNode(gy, gx)) return SLV_NO_LAND;
     return m_aSLv[nodeIndex(gy, gx)];
 }
 
-float Map::getZ(int32_t gy, int32_t gx) { return static_cast<float>(getSLv(gy, gx)); }
+float Map::getZ(int32_t gy, int32_t gx) {
+    return static_cast<float>(getSLv(gy, gx));
+}
 
 void Map::setSLv(int32_t gy, int32_t gx, int v) {
-    if (gy < 0 || gy > m_my || gx < 0 || gx > m_mx)
-        return;
+    if (!isNode(gy, gx)) return;
     m_aSLv[nodeIndex(gy, gx)] = toInt16(v);
 }
 
 void Map::setSLvBlend(int32_t gy, int32_t gx, int v, int bef, int now) {
-    if (gy < 0 || gy > m_my || gx < 0 || gx > m_mx)
-        return;
+    if (!isNode(gy, gx)) return;
     float h = static_cast<float>(getSLv(gy, gx));
     if (bef == 0) {
         setSLv(gy, gx, v);
         h = static_cast<float>(v);
     }
-    if (h == static_cast<float>(v) || bef + now == 0)
-        return;
+    if (h == static_cast<float>(v) || bef + now == 0) return;
     float b = (h * static_cast<float>(bef) + static_cast<float>(v) * static_cast<float>(now)) /
               static_cast<float>(bef + now);
     setSLv(gy, gx, PkJLib::ftoi(b));
 }
 
 float Map::getZ_RY(int32_t y, int32_t gx) {
-    if (y % m_ms == 0)
-        return getZ(y / m_ms, gx);
+    if (y % m_ms == 0) return getZ(y / m_ms, gx);
     int32_t g = y / m_ms;
     double z0 = getSLv(g, gx), z1 = getSLv(g + 1, gx);
     double r = y - g * m_ms;
@@ -149,8 +145,7 @@ float Map::getZ_RY(int32_t y, int32_t gx) {
 }
 
 float Map::getZ_RX(int32_t gy, int32_t x) {
-    if (x % m_ms == 0)
-        return getZ(gy, x / m_ms);
+    if (x % m_ms == 0) return getZ(gy, x / m_ms);
     int32_t h = x / m_ms;
     double z0 = getSLv(gy, h), z1 = getSLv(gy, h + 1);
     double r = x - h * m_ms;
@@ -158,8 +153,7 @@ float Map::getZ_RX(int32_t gy, int32_t x) {
 }
 
 float Map::getZ_RYX(int32_t y, int32_t x) {
-    if (y < 0 || y > getRYMax() || x < 0 || x > getRXMax())
-        return Z_OUTSIDE;
+    if (y < 0 || y > getRYMax() || x < 0 || x > getRXMax()) return Z_OUTSIDE;
     int32_t g = y / m_ms, h = x / m_ms;
     double z00 = getSLv(g, h);
     double zy = getZ_RY(y, h), zx = getZ_RX(g, x);
@@ -167,8 +161,7 @@ float Map::getZ_RYX(int32_t y, int32_t x) {
 }
 
 int Map::getAZ(int32_t my, int32_t mx) {
-    return (getSLv(my, mx) + getSLv(my, mx + 1) + getSLv(my + 1, mx) + getSLv(my + 1, mx + 1)) /
-           4;
+    return (getSLv(my, mx) + getSLv(my, mx + 1) + getSLv(my + 1, mx) + getSLv(my + 1, mx + 1)) / 4;
 }
 
 int Map::getZAngle(int32_t my, int32_t mx, int32_t vy, int32_t vx) {
@@ -184,6 +177,7 @@ bool Map::isHorizontal(int32_t my, int32_t mx) {
 }
 
 void Map::checkTypSea() {
+    if (!isMesh(m_my - 1, m_mx - 1) || !isNode(m_my, m_mx)) return;
     for (int32_t my = 0; my < m_my; my++) {
         const int16_t* lo = &m_aSLv[nodeIndex(my, 0)];
         const int16_t* hi = &m_aSLv[nodeIndex(my + 1, 0)];
@@ -219,8 +213,7 @@ void Map::freeCompressArea() {
 
 int Map::searchRoadNei4(int32_t my, int32_t mx, int d) {
     for (int k = d < 0 ? 0 : d; k < 4; k++) {
-        if (isRoad(my + Sub::getVY4(k), mx + Sub::getVX4(k)))
-            return k;
+        if (isRoad(my + Sub::getVY4(k), mx + Sub::getVX4(k))) return k;
     }
     return -1;
 }
@@ -246,8 +239,7 @@ int Map::getRoadNextD360(int32_t my, int32_t mx, int a) {
 
 int Map::getRoadNextD4(int32_t my, int32_t mx, int d) {
     int r = searchRoadNei4(my, mx, 0);
-    if (r >= 0 && r == (d + 2) % 4)
-        r = searchRoadNei4(my, mx, r + 1);
+    if (r >= 0 && r == (d + 2) % 4) r = searchRoadNei4(my, mx, r + 1);
     return r;
 }
 
@@ -256,8 +248,7 @@ std::vector<int32_t> Map::getCrossingShortest(int32_t my, int32_t mx) {
 }
 
 void Map::setRoadCrossing(int32_t my, int32_t mx, int a, int ci) {
-    if (a >= 0)
-        setPrm(my, mx, a / 180, ci);
+    if (a >= 0) setPrm(my, mx, a / 180, ci);
 }
 
 void Map::setRoadCrossingFollow(int32_t my, int32_t mx, int d, int ci) {
@@ -267,13 +258,11 @@ void Map::setRoadCrossingFollow(int32_t my, int32_t mx, int d, int ci) {
     while (d >= 0 && steps-- > 0) {
         my += Sub::getVY4(d);
         mx += Sub::getVX4(d);
-        if (!isRoad(my, mx))
-            return;
+        if (!isRoad(my, mx)) return;
         a = getRoadNextD360(my, mx, a);
         d = getRoadNextD4(my, mx, d);
         setRoadCrossing(my, mx, a, ci);
-        if (isRoadCross(my, mx))
-            return;
+        if (isRoadCross(my, mx)) return;
     }
 }
 

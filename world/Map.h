@@ -11,19 +11,20 @@ class Map {
 public:
     // Tile types; a road is TYP_ROAD + its neighbour mask, a house or office of level L is
     // TYP_HOUSE1 or TYP_OFFICE1 + L - 1.
-    static constexpr int TYP_SEA = 0, TYP_RIVER = 1, TYP_BOUGHT = 2, TYP_VACANT = 3,
-                         TYP_FIELD = 4, TYP_FOREST = 5, TYP_TRACK = 6, TYP_DUG = 7, TYP_ROAD = 8,
-                         TYP_STATION = 24, TYP_HOUSE1 = 25, TYP_OFFICE1 = 37;
-    static constexpr int32_t MAP_MAX = 8192; // meshes a side: mesh coordinates are 16-bit
-    static constexpr int16_t SLV_DEFAULT = 80;       // 8.0 m
-    static constexpr int16_t SLV_NO_LAND = -32768;   // sea from imported elevations
-    static constexpr float Z_OUTSIDE = -99999.0f;    // below everything
+    static constexpr int TYP_SEA = 0, TYP_RIVER = 1, TYP_BOUGHT = 2, TYP_VACANT = 3, TYP_FIELD = 4,
+                         TYP_FOREST = 5, TYP_TRACK = 6, TYP_DUG = 7, TYP_ROAD = 8, TYP_STATION = 24,
+                         TYP_HOUSE1 = 25, TYP_OFFICE1 = 37;
+    static constexpr int32_t MAP_MAX = 8192;       // meshes a side: mesh coordinates are 16-bit
+    static constexpr int64_t UM_PER_R = 1800000;   // fine length (um) of one R unit
+    static constexpr int16_t SLV_DEFAULT = 80;     // 8.0 m
+    static constexpr int16_t SLV_NO_LAND = -32768; // sea from imported elevations
+    static constexpr float Z_OUTSIDE = -99999.0f;  // below everything
 
-    static int32_t m_my, m_mx; // meshes per column and per row
-    static int32_t m_ms;       // mesh size in R (0.1 m)
-    static int32_t m_bms;      // meshes per block side = 800 / m_ms
-    static int32_t m_gs, m_gy, m_gx; // cursor grid size in R and the number of grid lines
-    static int32_t m_puy, m_pux;     // 8 x 8-mesh drawing patches per column and row
+    static int32_t m_my, m_mx;                 // meshes per column and per row
+    static int32_t m_ms;                       // mesh size in R (0.1 m)
+    static int32_t m_bms;                      // meshes per block side = 800 / m_ms
+    static int32_t m_gs, m_gy, m_gx;           // cursor grid size in R and the number of grid lines
+    static int32_t m_puy, m_pux;               // 8 x 8-mesh drawing patches per column and row
     static int32_t m_rfy, m_rfx, m_rty, m_rtx; // visible R rectangle, kept by the map view
 
     static std::vector<int8_t> m_aTyp;
@@ -107,10 +108,15 @@ public:
     // Back to the state at program start: no grid, 10 m meshes.
     static void reset();
 
-private:
-    static bool inMesh(int32_t my, int32_t mx) {
-        return my >= 0 && my < m_my && mx >= 0 && mx < m_mx;
+    // Inside the grid that is allocated, whatever the size fields say.
+    static bool isMesh(int32_t my, int32_t mx) {
+        return my >= 0 && my < m_my && mx >= 0 && mx < m_mx && meshIndex(my, mx) < m_aTyp.size();
     }
+    static bool isNode(int32_t gy, int32_t gx) {
+        return gy >= 0 && gy <= m_my && gx >= 0 && gx <= m_mx && nodeIndex(gy, gx) < m_aSLv.size();
+    }
+
+private:
     static size_t meshIndex(int32_t my, int32_t mx) {
         return static_cast<size_t>(my) * static_cast<size_t>(m_mx) + static_cast<size_t>(mx);
     }

@@ -1,5 +1,5 @@
-#include <cstddef>
 #include "world/PutObj.h"
+#include <cstddef>
 
 std::vector<PutObj> PutObj::m_ring(PutObj::RING);
 
@@ -25,8 +25,7 @@ void PutObj::add(int32_t id, int32_t z, int32_t y, int32_t x, float a) {
 
 PutObj& PutObj::get(int patch) {
     int s = patch % RING;
-    if (s < 0)
-        s += RING;
+    if (s < 0) s += RING;
     return m_ring[static_cast<size_t>(s)];
 }
 

@@ -1,5 +1,5 @@
-#include <cstddef>
 #include "world/RoadExtend.h"
+#include <cstddef>
 
 std::vector<int16_t> RoadExtend::m_sb;
 std::vector<int16_t> RoadExtend::m_my;
@@ -8,17 +8,17 @@ std::vector<int8_t> RoadExtend::m_vy;
 std::vector<int8_t> RoadExtend::m_vx;
 
 namespace {
-size_t ix(int n) { return static_cast<size_t>(n); }
+size_t ix(int n) {
+    return static_cast<size_t>(n);
+}
 } // namespace
 
 int RoadExtend::add(int sb, int my, int mx, int vy, int vx) {
-    if (sb < 0 || sb > INT16_MAX)
-        return -1;
+    if (sb < 0 || sb > INT16_MAX) return -1;
     int n = 0;
     while (n < size() && m_sb[ix(n)] >= 0)
         n++;
-    if (n == size())
-        resize(n + 1);
+    if (n == size()) resize(n + 1);
     m_sb[ix(n)] = static_cast<int16_t>(sb);
     m_my[ix(n)] = static_cast<int16_t>(my);
     m_mx[ix(n)] = static_cast<int16_t>(mx);
@@ -28,30 +28,25 @@ int RoadExtend::add(int sb, int my, int mx, int vy, int vx) {
 }
 
 void RoadExtend::advance(int n) {
-    if (!isValid(n))
-        return;
+    if (!isValid(n)) return;
     m_my[ix(n)] = static_cast<int16_t>(m_my[ix(n)] + m_vy[ix(n)]);
     m_mx[ix(n)] = static_cast<int16_t>(m_mx[ix(n)] + m_vx[ix(n)]);
 }
 
 void RoadExtend::erase(int n) {
-    if (n >= 0 && n < size())
-        m_sb[ix(n)] = -1;
+    if (n >= 0 && n < size()) m_sb[ix(n)] = -1;
 }
 
 void RoadExtend::erase(int my, int mx) {
     for (int n = 0; n < size(); n++) {
-        if (m_sb[ix(n)] >= 0 && m_my[ix(n)] == my && m_mx[ix(n)] == mx)
-            m_sb[ix(n)] = -1;
+        if (m_sb[ix(n)] >= 0 && m_my[ix(n)] == my && m_mx[ix(n)] == mx) m_sb[ix(n)] = -1;
     }
 }
 
 void RoadExtend::removeStBuild(int sb) {
-    if (sb < 0)
-        return;
+    if (sb < 0) return;
     for (int16_t& s : m_sb) {
-        if (s == sb)
-            s = -1;
+        if (s == sb) s = -1;
     }
 }
 

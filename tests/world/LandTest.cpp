@@ -22,8 +22,7 @@ protected:
         for (int y = 0; y < Map::m_my; y++)
             for (int x = 0; x < Map::m_mx; x++) {
                 int t = Map::getTyp(y, x);
-                if (t == 2 || t == 6 || t == 24)
-                    s += W::getLandValue_myx(y, x);
+                if (t == 2 || t == 6 || t == 24) s += W::getLandValue_myx(y, x);
             }
         return s;
     }

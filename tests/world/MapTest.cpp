@@ -16,10 +16,10 @@ class MapTest : public WorldTest {};
 // R (12345, 23456). Expected values worked out by hand from the conversion formulas.
 struct Conv {
     int ms, bms;
-    int blocks300;               // blocks a side of a 300-mesh terrain, rounded up
-    int myOfRY12345, ryOfMYC7;   // mesh of an R row, centre of mesh row 7
-    int byOf100, bxOf37;         // block of mesh (100, 37)
-    int ryOfSY100, rxOfSX37;     // screen to R, truncated step by step
+    int blocks300;             // blocks a side of a 300-mesh terrain, rounded up
+    int myOfRY12345, ryOfMYC7; // mesh of an R row, centre of mesh row 7
+    int byOf100, bxOf37;       // block of mesh (100, 37)
+    int ryOfSY100, rxOfSX37;   // screen to R, truncated step by step
     int syOfRY12000, pyOfRY12000;
     int sxOfMX3, myOfPY499;
     double ryOfSYf100_5;
@@ -128,7 +128,6 @@ TEST_F(MapTest, SizingAndTheGridUnit) {
     EXPECT_EQ(swa[kGridUnit], 50) << "a larger mesh leaves the grid alone";
     EXPECT_EQ(renewed, 2);
 
-    W::m_iIdx = 7;
     ASSERT_TRUE(W::setMapSize(512, 256));
     EXPECT_EQ(swa[kMapRows], 512);
     EXPECT_EQ(swa[kMapCols], 256);
@@ -145,7 +144,6 @@ TEST_F(MapTest, SizingAndTheGridUnit) {
     EXPECT_EQ(W::m_sdwaMapIdx.size(), 512u * 256u);
     EXPECT_EQ(W::m_sbaSelectRegion.size(), 512u * 256u);
     EXPECT_EQ(Crossing::size(), 0);
-    EXPECT_EQ(W::m_iIdx, 0);
 
     // A fresh grid is all sea at 8.0 m.
     for (int y : {0, 255, 511}) {
@@ -249,6 +247,19 @@ TEST_F(MapTest, EveryAccessorChecksBothBounds) {
     EXPECT_EQ(Map::getZ_RYX(-100, -100), Map::Z_OUTSIDE);
     Map::setSLv(2, 2, 40000);
     EXPECT_EQ(Map::getSLv(2, 2), 32767) << "heights beyond 16 bits are held at the limit";
+
+    // Sizes written without a grid behind them read as "outside", never past the arrays.
+    Map::m_my = Map::m_mx = 256;
+    EXPECT_EQ(Map::getTyp(100, 100), -1);
+    EXPECT_EQ(Map::getPrm(100, 100, 1), -1);
+    EXPECT_EQ(Map::getSLv(200, 200), Map::SLV_NO_LAND);
+    EXPECT_EQ(W::getMapIdx(100, 100), -1);
+    Map::setTyp(100, 100, 3);
+    Map::setSLv(200, 200, 3);
+    W::setMapTyp(100, 100, 25);
+    Map::checkTypSea();
+    W::setMapIdxAll();
+    W::setMapVal_byx(0, 0, 40);
 }
 
 TEST_F(MapTest, SeaFromElevationsAndCompression) {
@@ -294,18 +305,14 @@ TEST_F(MapTest, SubMeshHelpers) {
         V expect;
     };
     const Case cases[] = {
-        {150, 250, {1, 2}},
-        {200, 250, {2, 2, 1, 2}},
-        {150, 300, {1, 3, 1, 2}},
-        {200, 300, {2, 3, 1, 3, 2, 2, 1, 2}},
-        {0, 0, {0, 0}},
-        {0, 300, {0, 3, 0, 2}},
+        {150, 250, {1, 2}},       {200, 250, {2, 2, 1, 2}},
+        {150, 300, {1, 3, 1, 2}}, {200, 300, {2, 3, 1, 3, 2, 2, 1, 2}},
+        {0, 0, {0, 0}},           {0, 300, {0, 3, 0, 2}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Sub::RtoM(c.y, c.x), c.expect) << c.y << "," << c.x;
 
-    EXPECT_EQ(Sub::extendMesh9(5, 5),
-              (V{5, 5, 4, 4, 4, 5, 4, 6, 5, 4, 5, 6, 6, 4, 6, 5, 6, 6}));
+    EXPECT_EQ(Sub::extendMesh9(5, 5), (V{5, 5, 4, 4, 4, 5, 4, 6, 5, 4, 5, 6, 6, 4, 6, 5, 6, 6}));
     EXPECT_EQ(Sub::extendMesh9(0, 9), (V{0, 9, 0, 8, 1, 8, 1, 9}));
     EXPECT_EQ(Sub::extendMesh9(V{0, 0, 0, 1}), (V{0, 0, 0, 1, 1, 0, 1, 1, 0, 2, 1, 2}));
 

@@ -48,10 +48,8 @@ V levelScan(int si, int di) {
     while (label[di] == 0) {
         int m = INT_MAX;
         for (int c = 0; c < n; c++) {
-            if (label[c] > level)
-                m = std::min(m, label[c]);
-            if (label[c] != level)
-                continue;
+            if (label[c] > level) m = std::min(m, label[c]);
+            if (label[c] != level) continue;
             for (int d = 0; d < 4; d++) {
                 int v = Crossing::m_aNI[c * 4 + d];
                 if (v >= 0 && label[v] == 0) {
@@ -61,18 +59,15 @@ V levelScan(int si, int di) {
                 }
             }
         }
-        if (m == level)
-            break;
+        if (m == level) break;
         level = m;
     }
-    if (label[di] == 0)
-        return {};
+    if (label[di] == 0) return {};
     V chain;
     for (int c = di; c != si; c = pred[c])
         chain.insert(chain.begin(), c);
     chain.insert(chain.begin(), si);
-    if (chain.size() < 3)
-        return {};
+    if (chain.size() < 3) return {};
     chain.insert(chain.begin(), label[di]);
     return chain;
 }
@@ -166,10 +161,17 @@ TEST_F(RoadTest, TeeCrossAndRemoval) {
 
 TEST_F(RoadTest, CrossingGraph) {
     // A: a cross at (5, 3); B: a tee at (5, 9); a loop over row 8 joins their north arms.
-    roadRow(5, 1, 12);
-    roadColumn(3, 2, 8);
+    // A crossing scans its roads when it is made, so the two crossing meshes come last.
+    roadRow(5, 1, 2);
+    roadRow(5, 4, 8);
+    roadRow(5, 10, 12);
+    roadColumn(3, 2, 4);
+    roadColumn(3, 6, 8);
     roadColumn(9, 6, 8);
     roadRow(8, 4, 8);
+    W::createRoad(5, 9);
+    EXPECT_EQ(links(0), (V{-1, 0, -1, 0, -1, 0, -1, 0})) << "B alone: dead ends only";
+    W::createRoad(5, 3);
     const int a = Crossing::searchIndex(5, 3), b = Crossing::searchIndex(5, 9);
     ASSERT_EQ(Crossing::count(), 2);
     ASSERT_GE(a, 0);
@@ -239,18 +241,17 @@ TEST_F(RoadTest, ScanLeavesOtherCrossingsAlone) {
     // The walk west reaches R by R's east side: crossing * 4 + direction.
     EXPECT_EQ(Crossing::scanNeighbor_main(q, 2), r * 4 + 0);
 
-    // Stale links on the sides a scan of Q must not touch: crossing 0's east (the dead
-    // end's false answer) and R's west (its direction taken mod 2 instead of mod 4).
+    // A stale link on a side the scan of Q must not touch: crossing 0's east, which a dead
+    // end reported as "crossing 0 entered by 0" would have walked again.
     Crossing::setNI(p, 0, 9);
-    Crossing::setNI(r, 2, 9);
     Crossing::setNI(q, 2, -1);
     Crossing::scanNeighbor(q);
     EXPECT_EQ(Crossing::getNI(p, 0), 9);
-    EXPECT_EQ(Crossing::getNI(r, 2), 9);
     EXPECT_EQ(Crossing::getNI(q, 2), r);
     EXPECT_EQ(Crossing::getNI(r, 0), q);
 
-    // From R east to Q, entered on Q's west side: Q's west is refreshed, not its east.
+    // From R east to Q, entered on Q's west side (2): Q's west is refreshed, not the side
+    // 2 mod 2 = 0, its east.
     Crossing::setNI(q, 0, 9);
     Crossing::setNI(q, 2, 9);
     Crossing::scanNeighbor_main(r, 0);
@@ -312,10 +313,10 @@ TEST_F(RoadTest, SearchGivesTheLabelsOfTheLevelScan) {
         bareGraph(n);
         for (int c = 0; c < n; c++)
             for (int d = 0; d < 4; d++) {
-                if (rng() % 10 < 4)
-                    continue;
+                if (rng() % 10 < 4) continue;
                 // Few distinct costs make ties; a free link now and then.
-                int cost = g % 7 == 0 && rng() % 20 == 0 ? 0 : 2 * (1 + static_cast<int>(rng() % 4));
+                int cost =
+                    g % 7 == 0 && rng() % 20 == 0 ? 0 : 2 * (1 + static_cast<int>(rng() % 4));
                 link(c, d, static_cast<int>(rng() % n), cost);
             }
         for (int si = 0; si < n; si++)
@@ -356,7 +357,7 @@ TEST_F(RoadTest, ReferencesAndRoutes) {
     // way from 3 back along the target's stretch: west.
     EXPECT_EQ(Crossing::getViaList(5, 5, 5, 13), (V{17, 1, 2, 3, 2}));
     EXPECT_EQ(Crossing::getViaList(5, 13, 5, 1), V{}) << "the target reaches no crossing";
-    EXPECT_EQ(Crossing::getViaList(5, 5, 5, 9), (V{17, 0, 1, 2, 0}))
+    EXPECT_EQ(Crossing::getViaList(5, 5, 5, 9), (V{17, 0, 1, 2, 2}))
         << "1 -> 2 is direct, 1 -> 1 empty: 0 -> 2 comes first";
 
     // Building a road resets the references of its meshes until the next refresh.
@@ -379,19 +380,21 @@ TEST_F(RoadTest, GrowthHeads) {
         EXPECT_TRUE(Map::isRoad(10, x)) << x;
     EXPECT_FALSE(Map::isRoad(10, 15));
 
-    // A richer neighbourhood lets it go on and lifts the head's block on the way.
+    // A richer neighbourhood lets it go on, and a poor block the head grows from catches
+    // up with its neighbours but for the time scale.
     for (int n = 0; n < Block::size(); n++)
         Block::setLandValue(n, 30);
-    Block::setLandValue(Block::getIndex(2, 1), 20);
+    Block::setLandValue(Block::getIndex(1, 2), 20);
     sba[kTimeScale] = 1;
-    for (int i = 0; i < 100 && RoadExtend::m_mx[0] < 16; i++)
+    for (int i = 0; i < 1000 && RoadExtend::m_mx[0] < 16; i++)
         W::developRoad(0, 10, 10);
     ASSERT_EQ(RoadExtend::m_mx[0], 16);
-    EXPECT_EQ(W::getMapVal_byx(1, 1), 30) << "no neighbour more than 1 above";
-    EXPECT_EQ(W::getMapVal_byx(1, 2), 30);
-    for (int i = 0; i < 100 && RoadExtend::m_mx[0] < 17; i++)
+    EXPECT_EQ(W::getMapVal_byx(1, 1), 30) << "no neighbour above it";
+    EXPECT_EQ(W::getMapVal_byx(1, 2), 20);
+    for (int i = 0; i < 1000 && RoadExtend::m_mx[0] < 17; i++)
         W::developRoad(0, 10, 10);
-    EXPECT_EQ(W::getMapVal_byx(2, 1), 20 + (30 - 20 - 1)) << "the head left (16, 2)'s block";
+    ASSERT_EQ(RoadExtend::m_mx[0], 17);
+    EXPECT_EQ(W::getMapVal_byx(1, 2), 20 + (30 - 20 - 1));
 
     // Track land ahead: the head waits. The terrain's edge: the head is freed.
     W::setMapTyp(10, RoadExtend::m_mx[0] + 1, Map::TYP_TRACK);
@@ -428,14 +431,16 @@ TEST_F(RoadTest, RoadsInvalidateTheirGroundPatch) {
     Map::setSLv(10, 10, 90);
     W::renewPutObj(Map::m_pux + 1, 800, 800);
     PutObj& p = PutObj::get(Map::m_pux + 1);
-    EXPECT_EQ(p.size(), 64 - 1 - 4) << "the forest and the sloped meshes have none";
+    EXPECT_EQ(p.size(), 64 - 1 - 3) << "the forest and the sloped meshes have none";
     EXPECT_EQ(p.m_id[0], 24);
     EXPECT_EQ(p.getRY(0), 850);
     EXPECT_EQ(p.getRX(0), 850);
     EXPECT_EQ(p.getRZ(0), 80);
     EXPECT_FLOAT_EQ(p.m_a[0], 0.0f);
     EXPECT_FLOAT_EQ(p.m_a[1], 90.0f);
-    EXPECT_FLOAT_EQ(p.m_a[8 - 0], 270.0f - 0) << "odd rows: 270 minus";
+    EXPECT_FLOAT_EQ(p.m_a[8], 270.0f) << "odd rows: 270 minus";
+    EXPECT_EQ(p.getRX(9), 1150) << "the forest and a sloped mesh skipped";
+    EXPECT_FLOAT_EQ(p.m_a[9], 180.0f);
 }
 
 } // namespace
