@@ -183,6 +183,10 @@ public:
     int m_iBeforeYear = 0;
     int m_iCapitalState = 0;
     int64_t m_lAssetsT = 0;
+    // driving a car over the map
+    bool m_bDrive = false;
+    int m_iDriveAN = 0, m_iDriveHandle = 0, m_iDriveSpeed = 0, m_iDriveMaxSpeed = 0;
+    void drive(int64_t a);
     int getDiaTime() const;
     int64_t getDiaRecordTime() const;
     int64_t getHour(int64_t ams = 0) const;

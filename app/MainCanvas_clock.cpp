@@ -4,7 +4,9 @@
 
 #include "platform/Clock.h"
 #include "runtime/Calendar.h"
+#include "runtime/FastMath.h"
 #include "ui/PkWnd2.h"
+#include "world/Map.h"
 
 #include <algorithm>
 
@@ -68,6 +70,7 @@ int64_t MainCanvas::nextFrame(int64_t ft, bool bNoPaint) {
         const int64_t h = getHour();
         const int64_t a = advanceTrain(s);
         done += a;
+        if (m_bDrive) drive(a);
         if (getHour() / 2 != h / 2) {
             periodicWork(static_cast<int>(h % 24));
             if (putDT()) {
@@ -82,6 +85,44 @@ int64_t MainCanvas::nextFrame(int64_t ft, bool bNoPaint) {
     m_bNextFrame = false;
     if (done > 0 || Clock::timeGetTime() - m_dwPaintTime > 500) m_bRepaint = true;
     return done;
+}
+
+// The car of the driving mode moves by a step units.
+void MainCanvas::drive(int64_t a64) {
+    const int a = static_cast<int>(std::min<int64_t>(a64, 0x7FFFFFFF));
+    const int k = 1 << (std::clamp<int>(m_sba[kTimeScale], 1, 6) - 1);
+    m_iDriveAN += static_cast<int>(int64_t(m_iDriveHandle) * a / k / k);
+    int v = m_iDriveSpeed;
+    if (!(m_iDriveHandle != 0 && m_iDriveSpeed >= k * 1000)) {
+        m_iDriveSpeed =
+            static_cast<int>(std::min<int64_t>(int64_t(m_iDriveSpeed) + a, m_iDriveMaxSpeed));
+        v = v + (m_iDriveSpeed - v) / 2;
+    }
+    const int d = k * k * 36;
+    const float theta =
+        static_cast<float>(m_swa[kHeading]) + static_cast<float>(m_iDriveAN) / 50000.0f;
+    const double fa = static_cast<float>(a), fv = static_cast<float>(v), fd = static_cast<float>(d);
+    m_la[kViewCentreFineY] -= static_cast<int64_t>(double(FastMath::sin(theta)) * fa * 8 * fv / fd);
+    m_la[kViewCentreFineX] -= static_cast<int64_t>(double(FastMath::cos(theta)) * fa * 8 * fv / fd);
+    const int64_t ms = m_swa[kMeshSize];
+    // The fine words are R × 1000 on every mesh size.
+    const int64_t maxY = int64_t(Map::m_my - 1) * ms * 1000;
+    const int64_t maxX = int64_t(Map::m_mx - 1) * ms * 1000;
+    m_la[kViewCentreFineY] =
+        std::clamp<int64_t>(m_la[kViewCentreFineY], 0, std::max<int64_t>(maxY, 0));
+    m_la[kViewCentreFineX] =
+        std::clamp<int64_t>(m_la[kViewCentreFineX], 0, std::max<int64_t>(maxX, 0));
+    if (ms > 0) {
+        m_swa[kCursorRow] = static_cast<int16_t>(m_la[kViewCentreFineY] / ms / 1000);
+        m_swa[kCursorCol] = static_cast<int16_t>(m_la[kViewCentreFineX] / ms / 1000);
+    }
+    m_sdwa[kTrackCursorY] = static_cast<int32_t>(m_la[kViewCentreFineY] / 1000);
+    m_sdwa[kTrackCursorX] = static_cast<int32_t>(m_la[kViewCentreFineX] / 1000);
+    m_sdwa[kViewCentreY] = static_cast<int32_t>(m_la[kViewCentreFineY] / 1000);
+    m_sdwa[kViewCentreX] = static_cast<int32_t>(m_la[kViewCentreFineX] / 1000);
+    m_sdwa[kTrackCursorZ] =
+        static_cast<int32_t>(Map::getZ_RYX(m_sdwa[kTrackCursorY], m_sdwa[kTrackCursorX]));
+    m_bRepaint = true;
 }
 
 // The trains move here once they exist; the clock moves with them, 8 ms a unit.

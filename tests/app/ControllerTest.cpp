@@ -298,3 +298,28 @@ TEST_F(ControllerTest, StageLeadInPaintsItsProgress) {
               s_texts.end());
     EXPECT_EQ(s_texts.back(), std::string("ｼﾅﾘｵ生成中 31/32"));
 }
+
+TEST_F(ControllerTest, DrivingMovesTheViewAlongTheHeadingAndStaysOnTheMap) {
+    press(kEnter);
+    press(kDown);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    host.runMs(50);
+    ASSERT_EQ(mc->m_iState, 15);
+    const int k = 1 << (mc->m_sba[kTimeScale] - 1);
+    mc->m_bDrive = true;
+    mc->m_iDriveMaxSpeed = k * 4000;
+    mc->m_swa[kHeading] = 90; // sin 90° = 1: the view moves south (row decreases)
+    const int64_t y0 = mc->m_la[kViewCentreFineY], x0 = mc->m_la[kViewCentreFineX];
+    mc->drive(100);
+    EXPECT_EQ(mc->m_iDriveSpeed, 100);
+    EXPECT_LT(mc->m_la[kViewCentreFineY], y0);
+    EXPECT_NEAR(static_cast<double>(mc->m_la[kViewCentreFineX]), static_cast<double>(x0), 2.0);
+    EXPECT_EQ(mc->m_sdwa[kViewCentreY], mc->m_la[kViewCentreFineY] / 1000);
+    for (int n = 0; n < 100000 && mc->m_la[kViewCentreFineY] > 0; ++n)
+        mc->drive(100000);
+    EXPECT_EQ(mc->m_la[kViewCentreFineY], 0); // held at the map's edge
+    EXPECT_EQ(mc->m_iDriveSpeed, mc->m_iDriveMaxSpeed);
+}
