@@ -129,6 +129,14 @@ HostOptions takeHostOptions(std::vector<std::string>& args) {
                 h.errors.push_back("--frames takes a whole number");
             else
                 h.frames = static_cast<int>(n);
+        } else if (name == "--days") {
+            std::string v = value(k, name, a);
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 0 || n > 100000)
+                h.errors.push_back("--days takes a whole number");
+            else
+                h.days = static_cast<int>(n);
         } else if (name == "--gallery") {
             h.gallery = true;
         } else if (name == "--screenshot") {

@@ -32,6 +32,7 @@ struct HostOptions {
     std::string screenshot; // --screenshot FILE: the last painted frame
     std::string script;     // --script FILE
     bool gallery = false;   // --gallery: the window toolkit's showcase
+    int days = -1;          // --days N: run the game N game days and report
     std::vector<std::string> errors;
 };
 HostOptions takeHostOptions(std::vector<std::string>& args);

@@ -354,3 +354,25 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
     }
     return true;
 }
+
+double HeadlessHost::runDays(int days) {
+    MainCanvas* mc = g_mcp;
+    runMs(50); // booted
+    if (mc->m_iState != 15) {
+        mc->m_sba[kTimeScale] = 6;
+        mc->setMeshSize(100);
+        mc->setMapSize(256, 256);
+        mc->m_iState = 14;
+        runMs(50);
+    }
+    const double t0 = Clock::realMs();
+    const int64_t end = mc->m_la[kClock] + int64_t(days) * 86400000;
+    while (mc->m_la[kClock] < end && mc->m_iCapitalState < 6) {
+        const int64_t done = mc->nextFrame((end - mc->m_la[kClock]) / 8, true);
+        if (done == 0) {
+            WndProc(this, Msg::Paint, 0, 0); // a pending repaint holds the step
+            if (mc->nextFrame((end - mc->m_la[kClock]) / 8, true) == 0) break;
+        }
+    }
+    return Clock::realMs() - t0;
+}

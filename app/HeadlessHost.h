@@ -34,6 +34,9 @@ public:
     void copyData(const std::string& block);
     void resize(int width, int height);
     void close();
+    // Starts a free game (10 m meshes, 256², 1/32) unless one is running, then runs `days` game
+    // days. Returns the wall-clock milliseconds it took.
+    double runDays(int days);
 
     bool screenshot(const std::string& path, std::string* error = nullptr) const;
     const std::vector<uint32_t>& frame() const { return m_frame; }

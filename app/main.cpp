@@ -1,3 +1,4 @@
+#include "app/Checksum.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessHost.h"
 #include "app/Host.h"
@@ -36,9 +37,17 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
             return 1;
         }
     }
+    if (ho.days >= 0) {
+        const double ms = host.runDays(ho.days);
+        MainCanvas& mc = *g_mcp;
+        std::printf("time %lld cash %lld checksum %016llx ms/day %.3f\n",
+                    static_cast<long long>(mc.m_la[kClock]), static_cast<long long>(mc.m_la[kCash]),
+                    static_cast<unsigned long long>(stateChecksum(mc)),
+                    ho.days > 0 ? ms / ho.days : 0.0);
+    }
     if (ho.frames >= 0)
         host.runFrames(ho.frames);
-    else if (ho.script.empty())
+    else if (ho.script.empty() && ho.days < 0)
         host.runFrames(60);
     if (!ho.screenshot.empty()) {
         std::string error;

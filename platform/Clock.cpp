@@ -39,3 +39,8 @@ bool Clock::isVirtual() {
 void Clock::advance(uint32_t ms) {
     g_now += ms;
 }
+
+double Clock::realMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}

@@ -12,4 +12,7 @@ public:
     static void useReal();
     static bool isVirtual();
     static void advance(uint32_t ms);
+
+    // Wall-clock milliseconds, for measuring (never the game's clock).
+    static double realMs();
 };

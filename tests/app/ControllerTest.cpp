@@ -1,3 +1,4 @@
+#include "app/Checksum.h"
 #include "app/HeadlessHost.h"
 #include "app/Host.h"
 #include "app/MainCanvas.h"
@@ -322,4 +323,17 @@ TEST_F(ControllerTest, DrivingMovesTheViewAlongTheHeadingAndStaysOnTheMap) {
         mc->drive(100000);
     EXPECT_EQ(mc->m_la[kViewCentreFineY], 0); // held at the map's edge
     EXPECT_EQ(mc->m_iDriveSpeed, mc->m_iDriveMaxSpeed);
+}
+
+TEST(Simulation, DaysAreDeterministic) {
+    auto run = [] {
+        HeadlessHost host;
+        host.start(768, 432);
+        host.runDays(3);
+        return std::make_pair(g_mcp->m_la[kClock], stateChecksum(*g_mcp));
+    };
+    const auto a = run();
+    const auto b = run();
+    EXPECT_EQ(a.first, 7808400000LL + 3 * 86400000LL);
+    EXPECT_EQ(a, b);
 }

@@ -1,0 +1,61 @@
+#include "app/Checksum.h"
+
+#include "app/MainCanvas.h"
+#include "world/Block.h"
+#include "world/Building.h"
+#include "world/Crossing.h"
+#include "world/Map.h"
+#include "world/Property.h"
+
+#include <vector>
+
+namespace {
+
+// FNV-1a over the bytes, with each array's length mixed in so that [] [x] and [x] [] differ.
+struct Hash {
+    uint64_t h = 1469598103934665603ULL;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        for (size_t k = 0; k < n; ++k) {
+            h ^= b[k];
+            h *= 1099511628211ULL;
+        }
+    }
+    template <class T> void value(const T& v) { bytes(&v, sizeof v); }
+    template <class T> void array(const std::vector<T>& v) {
+        value(static_cast<uint64_t>(v.size()));
+        bytes(v.data(), v.size() * sizeof(T));
+    }
+};
+
+} // namespace
+
+uint64_t stateChecksum(const MainCanvas& mc) {
+    Hash h;
+    h.bytes(mc.m_sba, sizeof mc.m_sba);
+    h.bytes(mc.m_swa, sizeof mc.m_swa);
+    h.bytes(mc.m_sdwa, sizeof mc.m_sdwa);
+    h.bytes(mc.m_la, sizeof mc.m_la);
+    h.value(Map::m_my);
+    h.value(Map::m_mx);
+    h.value(Map::m_ms);
+    h.array(Map::m_aTyp);
+    h.array(Map::m_aPrm);
+    h.array(Map::m_aSLv);
+    h.array(Block::m_swaValue);
+    h.array(Block::m_sw);
+    h.array(Block::m_swLV);
+    h.array(Block::m_swaDH);
+    h.array(Block::m_swaDO);
+    h.array(Block::m_sb);
+    h.array(Building::m_type);
+    h.array(Building::m_my);
+    h.array(Building::m_mx);
+    h.array(Building::m_owner);
+    h.array(Crossing::m_my);
+    h.array(Crossing::m_mx);
+    h.array(Crossing::m_aNI);
+    h.array(Crossing::m_aNT);
+    h.array(Property::m_bi);
+    return h.h;
+}
