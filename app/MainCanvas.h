@@ -1,6 +1,7 @@
 #pragma once
 #include "app/ScreenWindows.h"
 #include "runtime/J_String.h"
+#include "runtime/MainCanvasFile.h"
 #include "runtime/MainCanvasMath.h"
 #include "runtime/MainCanvasText.h"
 #include "runtime/Words.h"
@@ -21,6 +22,7 @@ class ToolkitGallery;
 class MainCanvas : public Canvas,
                    public ScreenWindows,
                    public MainCanvasWorld,
+                   public MainCanvasFile,
                    public MainCanvasText,
                    public MainCanvasMath {
 public:

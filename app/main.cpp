@@ -5,6 +5,7 @@
 #include "app/MainCanvas.h"
 #include "app/WindowHost.h"
 #include "platform/MessageBox.h"
+#include "runtime/Connector.h"
 #include "runtime/PkJLib.h"
 
 #include <cstdio>
@@ -63,6 +64,7 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
 
 int main(int argc, char** argv) {
     PkJLib::m_pfnMessageBox = showMessageBox;
+    Connector::setMessageBox(&showMessageBox);
     std::vector<std::string> args(argv + 1, argv + argc);
     HostOptions ho = takeHostOptions(args);
     if (!ho.errors.empty()) {
