@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
 #include "platform/MessageBox.h"
+#include "rail/StBuild.h"
+#include "rail/Station.h"
 #include "runtime/Sub.h"
 #include "ui/IApplication.h"
 #include "ui/PkW_Text.h"
@@ -21,6 +23,52 @@ int MainCanvas::m_b2IME = 0;
 J_String MainCanvas::m_sIME;
 MainCanvas::ProgressPaint MainCanvas::s_progressPaint = nullptr;
 bool MainCanvas::s_bGallery = false;
+MainCanvas* MainCanvas::s_instance = nullptr;
+
+namespace {
+
+// Map building reports each finished part; the screen shows it, about 30 times a second.
+void mapProgress(int idx) {
+    MainCanvas* mc = MainCanvas::s_instance;
+    if (!mc) return;
+    mc->m_iIdx = idx;
+    static double last = 0;
+    const double now = Clock::realMs();
+    if (now - last >= 33) {
+        last = now;
+        mc->paintProgress();
+    }
+}
+
+// Town growth reads the stations' traffic and development potential.
+int stationSize() {
+    return Station::size();
+}
+bool getStation(int st, MainCanvasCity::Site& s) {
+    if (!Station::isValid(st)) return false;
+    const size_t i = static_cast<size_t>(st);
+    s = {Station::m_y[i], Station::m_x[i], Station::m_PLM[i], &Station::m_PDH[i],
+         &Station::m_PDO[i]};
+    return true;
+}
+int stBuildSize() {
+    return StBuild::size();
+}
+bool getStBuild(int sb, int& st, int& my, int& mx) {
+    if (!StBuild::isValid(sb)) return false;
+    const size_t i = static_cast<size_t>(sb);
+    st = StBuild::m_st[i];
+    my = StBuild::m_my[i];
+    mx = StBuild::m_mx[i];
+    return true;
+}
+
+bool emptyLandMode() {
+    MainCanvas* mc = MainCanvas::s_instance;
+    return mc && PkWnd2::m_ia2Pos[mc->m_iWndTitleHajime] == 2;
+}
+
+} // namespace
 
 namespace {
 constexpr int kCmdSaveQuestion = 7010;
@@ -29,6 +77,14 @@ constexpr int kCmdSaveQuestion = 7010;
 // ---------------------------------------------------------------- construction
 
 MainCanvas::MainCanvas() {
+    s_instance = this;
+    MainCanvasGen::s_progress = mapProgress;
+    MainCanvasGen::s_emptyLand = emptyLandMode;
+    MainCanvasCity::s_stationSize = stationSize;
+    MainCanvasCity::s_getStation = getStation;
+    MainCanvasCity::s_stBuildSize = stBuildSize;
+    MainCanvasCity::s_getStBuild = getStBuild;
+    MainCanvasWorld::m_pfnSetMapIdxRail = &MainCanvasRail::setMapIdxRail;
     PkWnd2::init();
     Sub::create(m_sba, m_swa, m_sdwa, m_la);
     bindClientSize(&Frame::m_iSizeY, &Frame::m_iSizeX);
@@ -36,12 +92,15 @@ MainCanvas::MainCanvas() {
     BuyTrainClr.assign(47, 0);
     LoginID.assign(15, 0);
     LoginPass.assign(15, 0);
-    m_sbaDiaForm.assign(144, 0);
-    m_sbaDiaBunki.assign(18, 0);
     words::setDefaults(m_sba, m_swa);
 }
 
 MainCanvas::~MainCanvas() {
+    if (s_instance == this) {
+        s_instance = nullptr;
+        MainCanvasGen::s_progress = nullptr;
+        MainCanvasGen::s_emptyLand = nullptr;
+    }
     if (PkWnd::m_tug == &m_tug) PkWnd::setGrph(nullptr);
 }
 

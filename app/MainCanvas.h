@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ScreenWindows.h"
+#include "rail/MainCanvasRail.h"
 #include "runtime/J_String.h"
 #include "runtime/MainCanvasFile.h"
 #include "runtime/MainCanvasMath.h"
@@ -8,6 +9,8 @@
 #include "ui/Canvas.h"
 #include "ui/DJFont.h"
 #include "ui/PkGrph.h"
+#include "world/MainCanvasCity.h"
+#include "world/MainCanvasGen.h"
 #include "world/MainCanvasWorld.h"
 
 #include <cstdint>
@@ -22,6 +25,9 @@ class ToolkitGallery;
 class MainCanvas : public Canvas,
                    public ScreenWindows,
                    public MainCanvasWorld,
+                   public MainCanvasGen,
+                   public MainCanvasCity,
+                   public MainCanvasRail,
                    public MainCanvasFile,
                    public MainCanvasText,
                    public MainCanvasMath {
@@ -115,7 +121,6 @@ public:
     bool m_bLogin = false;
     J_String m_sCSV, m_sDXF, m_sXML;
     std::vector<int> BuyTrainClr;
-    std::vector<int8_t> m_sbaDiaForm, m_sbaDiaBunki;
 
     // Started with --gallery: the window toolkit's showcase instead of the game.
     static bool s_bGallery;
@@ -178,7 +183,8 @@ public:
     // Sizing a new terrain also restarts the progress count of map building.
     bool setMapSize(int my, int mx);
     using MainCanvasWorld::setMeshSize;
-    void createMap();
+    // The one controller, for the hooks of the stores.
+    static MainCanvas* s_instance;
 
     // ---- game time ----
     int m_iBeforeSecond = 0, m_iBeforeMinute = 0, m_iBeforeHour = 0, m_iBeforeDay = 0;

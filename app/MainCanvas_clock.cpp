@@ -131,9 +131,11 @@ int64_t MainCanvas::advanceTrain(int64_t s) {
     return s;
 }
 
-// Passenger demand, destinations, departures and town growth run here every two game hours
-// once those parts of the game exist.
-void MainCanvas::periodicWork(int /*hourOfDay*/) {}
+// Every two game hours: passenger demand, destinations and departures (with the passengers),
+// then the towns grow.
+void MainCanvas::periodicWork(int /*hourOfDay*/) {
+    develop();
+}
 
 J_String MainCanvas::getTimeString(int64_t t) const {
     Calendar c;

@@ -41,11 +41,3 @@ bool MainCanvas::setMapSize(int my, int mx) {
     m_iIdx = 0;
     return MainCanvasWorld::setMapSize(my, mx);
 }
-
-// An empty terrain of the chosen size with the cursor in its middle; forests, rivers, roads
-// and towns come with the terrain generator.
-void MainCanvas::createMap() {
-    m_swa[kCursorRow] = static_cast<int16_t>(Map::m_my / 2);
-    m_swa[kCursorCol] = static_cast<int16_t>(Map::m_mx / 2);
-    m_iIdx = 0;
-}

@@ -348,6 +348,7 @@ void MainCanvas::startGame(int bNet) {
 }
 
 void MainCanvas::startGame_main1() {
+    resetRail();
     for (int i = 0; i < 47; ++i) {
         const int a = i % 3, b = (i / 3) % 3, c = i / 9;
         BuyTrainClr[static_cast<size_t>(i)] = 0xFFFFFF - a * 0x222200 - b * 0x220022 - c * 0x2222;
@@ -355,7 +356,7 @@ void MainCanvas::startGame_main1() {
     for (int k = kTrainBookLast; k <= kTax; ++k)
         m_la[k] = 0;
     m_la[kClock] = kNewGameClock - (m_sba[kStage] > 0 ? kStageLeadIn : 0);
-    createMap();
+    createMap(Sub::m_iBY, Sub::m_iBX);
     m_sba[kGameSpeed] = 8;
     m_la[kStructureBook] = 0;
     m_swa[kZoom] = 12;

@@ -3,6 +3,7 @@
 #include "app/Host.h"
 #include "app/MainCanvas.h"
 #include "platform/Clock.h"
+#include "runtime/Sub.h"
 #include "ui/PkWnd2.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,9 @@ TEST_F(ControllerTest, DrivingMovesTheViewAlongTheHeadingAndStaysOnTheMap) {
 
 TEST(Simulation, DaysAreDeterministic) {
     auto run = [] {
+        // both runs start from the program's first state
+        Sub::reset();
+        MainCanvasMath::RND_reset();
         HeadlessHost host;
         host.start(768, 432);
         host.runDays(3);
