@@ -415,15 +415,9 @@ void MainCanvas::prePaint() {
         repaint();
         return;
     }
-    if (m_bRenewPutArea && !renewPutArea()) return;
+    if (!prePaintMap()) return;
     m_bWaitingPaint = true;
     repaint();
-}
-
-bool MainCanvas::renewPutArea() {
-    if (m_bPaint || m_bWaitingPaint) return false;
-    m_bRenewPutArea = false;
-    return true;
 }
 
 void MainCanvas::paint(Graphics& g) {
@@ -577,15 +571,36 @@ void MainCanvas::paintLoginFields() {
     PkWnd::setString(m_iWndTitleLogin, 5, toAsterString(LoginPass, 15));
 }
 
-// The map view and panels arrive with the play issues; the play screen already shows its
-// dark map area with the date and time, messages and the save question.
+// The play screen in its layers; the panels of trains, stations and accounts join as their
+// parts of the game arrive.
 void MainCanvas::paintPlay() {
-    m_tug.setColor(0x000000);
-    m_tug.m_g->fillRect(0, 0, m_iSizeX, m_iSizeY);
+    putMap(m_tug, getDJFontSmall());
     if ((m_bPutDateTime && m_iPutChar < 2) || m_iState == 16) {
         PkWnd2::put(m_iWndDate);
         PkWnd2::put(m_iWndTime);
     }
+    if (m_iState == 16) return;
+    const int level = m_sba[kPanelLevel] == 4 ? 1 : (m_sba[kPanelLevel] & 3);
+    const int rowStep = getFontSize() * 13 / 6;
+    if (m_sba[kPanelLevel] != 0 && m_iPutChar < 2) {
+        PkWnd::setY(m_iWndFund, m_iSizeY - rowStep * level);
+        PkWnd2::put(m_iWndFund);
+    }
+    if (m_bCursorM)
+        putCursorM(m_tug, m_iWndCoordinateM);
+    else if (m_bCursorR)
+        putCursorR(m_tug, m_iWndCoordinateR, m_iWndCoordinateH, m_sqwCost);
+    else if (m_iFY != -1)
+        putRailPreview(m_tug);
+    if (m_bRailTyp) {
+        putRailTyp(m_iWndRailTyp, m_iRailSpd);
+        PkWnd2::put(m_iWndRailTyp);
+    }
+    if (m_bCCost) {
+        PkWnd::setY(m_iWndCost, m_iSizeY - rowStep * (level + 1));
+        PkWnd2::put(m_iWndCost);
+    }
+    if (m_iArrowY != kNoArrow) drawArrow(m_tug);
 }
 
 // ---------------------------------------------------------------- size and close

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ScreenWindows.h"
+#include "economy/MainCanvasEconomy.h"
 #include "rail/MainCanvasRail.h"
 #include "runtime/J_String.h"
 #include "runtime/MainCanvasFile.h"
@@ -9,6 +10,7 @@
 #include "ui/Canvas.h"
 #include "ui/DJFont.h"
 #include "ui/PkGrph.h"
+#include "views/MainCanvasMap.h"
 #include "world/MainCanvasCity.h"
 #include "world/MainCanvasGen.h"
 #include "world/MainCanvasWorld.h"
@@ -28,6 +30,8 @@ class MainCanvas : public Canvas,
                    public MainCanvasGen,
                    public MainCanvasCity,
                    public MainCanvasRail,
+                   public MainCanvasMap,
+                   public MainCanvasEconomy,
                    public MainCanvasFile,
                    public MainCanvasText,
                    public MainCanvasMath {
@@ -64,15 +68,15 @@ public:
     int m_iMsgWait = 0;
     int m_iAccountWait = 0;
     bool m_bAccount = false, m_bCStatus = false, m_bCSystem = false;
-    int m_iFY = -1;
-    int m_iArrowY = 0x7FFFFFFF;
     int m_iIdx = 0;
+    bool m_bRailTyp = false;
+    bool m_bCCost = false;
     int m_iTrainIdx = -1;
     int m_iWndChoice = 0;
     int m_iWaitPassenger = 0;
     int m_iBeforeMonth = 0;
     int m_iRailSpd = 4;
-    int m_iBuyTrainS = 0;
+    int m_iBuyTrainS = 0, m_iBuyTrainC = 0, m_iBuyTrainCom = 0;
     int m_iTrainC = 0, m_iTrainS = 0;
     bool m_bCRail = false, m_bTrain = false, m_bBunkiCmd = false;
 
@@ -100,9 +104,6 @@ public:
     // ---- frame and paint ----
     uint32_t m_dwCount = 0;
     bool m_bWM_TIMER = false;
-    bool m_bWaitingPaint = false;
-    bool m_bRenewPutArea = false;
-    bool m_bPaint = false;
     bool m_bNextFrame = false;
     bool m_bWaitNF = false;
     uint32_t m_dwPaintTime = 0;
@@ -154,7 +155,7 @@ public:
     void setFontStandard();
     void setFontSmall();
     int getTextWidth() const;
-    void putMsg(const J_String& text, int t);
+    void putMsg(const J_String& text, int t) override;
     void putMsg(const char* text, int t) { putMsg(J_String(text), t); }
     void startWndYesNo();
     void createChoiceWnd(int y, int x);
@@ -178,8 +179,6 @@ public:
     bool saveStat();
     bool auth();
     void sendRank();
-    void setFund(int64_t v);
-    bool renewPutArea();
     // Sizing a new terrain also restarts the progress count of map building.
     bool setMapSize(int my, int mx);
     using MainCanvasWorld::setMeshSize;
@@ -189,8 +188,6 @@ public:
     // ---- game time ----
     int m_iBeforeSecond = 0, m_iBeforeMinute = 0, m_iBeforeHour = 0, m_iBeforeDay = 0;
     int m_iBeforeYear = 0;
-    int m_iCapitalState = 0;
-    int64_t m_lAssetsT = 0;
     // driving a car over the map
     bool m_bDrive = false;
     int m_iDriveAN = 0, m_iDriveHandle = 0, m_iDriveSpeed = 0, m_iDriveMaxSpeed = 0;
@@ -198,7 +195,7 @@ public:
     int getDiaTime() const;
     int64_t getDiaRecordTime() const;
     int64_t getHour(int64_t ams = 0) const;
-    int getYM() const;
+    int getYM() const override;
     void callNextFrame(int iMS);
     int64_t nextFrame(int64_t ft, bool bNoPaint);
     int64_t advanceTrain(int64_t s);
@@ -206,12 +203,19 @@ public:
     bool putDT();
     J_String getTimeString(int64_t t) const;
     J_String getDateTime();
-    void addFund(int64_t v);
+    void initTimeScale();
 
     // Called while a long step runs inside one tick, so that the screen keeps showing progress.
     using ProgressPaint = void (*)();
     static ProgressPaint s_progressPaint;
     void paintProgress();
+
+    // What the money model asks of the screen.
+    void setEconomyText(Wnd w, int item, const J_String& text, int fc) override;
+    bool isPlayState() const override { return m_iState == 15; }
+    void enterStageClear() override;
+    void getRegionCorner(int& my, int& mx) const override;
+    void getBuyTrainChoice(int& type, int& cars, int& position) const override;
 
     // Out of memory in a tick: the message box, then the program ends cleanly.
     void outOfMemory();

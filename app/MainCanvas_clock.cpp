@@ -173,39 +173,16 @@ bool MainCanvas::putDT() {
     if (hour != m_iBeforeHour) m_bRepaint = true;
 
     bool yearClosed = false;
-    if (m_iBeforeDay != 0 && m_iBeforeDay != day) {
-        m_sdwa[kIncomePrevDay] = m_sdwa[kIncomeDay];
-        m_sdwa[kIncomeDay] = 0;
-        m_sdwa[kExpensePrevDay] = m_sdwa[kExpenseDay];
-        m_sdwa[kExpenseDay] = 0;
-    }
+    if (m_iBeforeDay != 0 && m_iBeforeDay != day) closeDay();
     if (m_iBeforeMonth != 0 && m_iBeforeMonth != month) {
-        m_la[kTrainBookLast] = m_lAssetsT;
-        m_la[kStationBookLast] = m_la[kStationBook];
-        m_la[kLandValueLast] = m_la[kLandValue];
-        m_la[kStructureBookLast] = m_la[kStructureBook];
-        m_sdwa[kIncomePrevMonth] = m_sdwa[kIncomeMonth];
-        m_sdwa[kIncomeMonth] = 0;
-        m_sdwa[kExpensePrevMonth] = m_sdwa[kExpenseMonth];
-        m_sdwa[kExpenseMonth] = 0;
-        if (m_la[kCash] < 0) {
-            const int64_t interest = m_la[kCash] / 100;
-            addFund(interest);
-            m_la[kDeductibleLoss] -= interest;
-        }
+        closeMonth(getYM()); // the reading still names the month that ended
         if (m_iBeforeMonth == 3) {
-            m_sdwa[kIncomePrevYear] = m_sdwa[kIncomeYear];
-            m_sdwa[kIncomeYear] = 0;
-            m_sdwa[kExpensePrevYear] = m_sdwa[kExpenseYear];
-            m_sdwa[kExpenseYear] = 0;
-            m_la[kTaxableIncome] = 0;
-            m_la[kDeductibleLoss] = 0;
+            closeFiscalYear();
+            m_iAccountWait = 20000;
+            m_bCStatus = true;
             yearClosed = true;
         }
-        if (m_iBeforeMonth == 5) {
-            addFund(-m_la[kTax]);
-            setFund(m_la[kCash]);
-        }
+        if (m_iBeforeMonth == 5) payTax();
     }
     m_iBeforeSecond = c.get(Calendar::SECOND);
     m_iBeforeMinute = c.get(Calendar::MINUTE);
@@ -225,9 +202,4 @@ J_String MainCanvas::getDateTime() {
     s += IntToString(m_iBeforeMinute, 2, "0");
     s += IntToString(m_iBeforeSecond, 2, "0");
     return s;
-}
-
-// Every booking of money: positive amounts are income, negative ones expenses.
-void MainCanvas::addFund(int64_t v) {
-    m_la[kCash] += v;
 }

@@ -3,6 +3,7 @@
 // failure where its callers expect one, so no screen pretends to work.
 #include "app/MainCanvas.h"
 
+#include "trains/Train.h"
 #include "ui/PkWnd2.h"
 #include "world/Map.h"
 
@@ -33,8 +34,30 @@ void MainCanvas::sendRank() {
     m_bRepaint = true;
 }
 
-void MainCanvas::setFund(int64_t v) {
-    m_la[kCash] = v;
+void MainCanvas::setEconomyText(Wnd w, int item, const J_String& text, int fc) {
+    const int wnd = w == Wnd::Fund ? m_iWndFund : m_iWndCost;
+    PkWnd::setString(wnd, item, text);
+    if (fc >= 0) PkWnd::setTextFC(wnd, item, fc);
+}
+
+void MainCanvas::enterStageClear() {
+    m_iState = 16;
+    m_bRepaint = true;
+}
+
+void MainCanvas::getRegionCorner(int& my, int& mx) const {
+    my = m_iFY;
+    mx = m_iFX;
+}
+
+void MainCanvas::getBuyTrainChoice(int& type, int& cars, int& position) const {
+    type = m_iBuyTrainS + m_iBuyTrainC;
+    cars = m_iBuyTrainCom + 1;
+    position = m_iTrainC + m_iTrainS;
+}
+
+void MainCanvas::initTimeScale() {
+    Train::m_timesc = 125 << (6 - std::clamp<int>(m_sba[kTimeScale], 1, 6));
 }
 
 bool MainCanvas::setMapSize(int my, int mx) {

@@ -282,9 +282,13 @@ void MainCanvas::stateRankResult() {
     m_bRepaint = true;
 }
 
-// Until the play dispatcher exists, play answers only the save question of a close request.
-void MainCanvas::statePlay(int /*ft*/) {
-    if (m_iCmdNow != kCmdSaveQuestion || !m_bYesNo) return;
+// Until the play dispatcher exists, play runs the clock and answers the save question of a
+// close request.
+void MainCanvas::statePlay(int ft) {
+    if (m_iCmdNow != kCmdSaveQuestion || !m_bYesNo) {
+        callNextFrame(ft);
+        return;
+    }
     const int r = checkYesNoKey(0, false);
     if (r == 0) return;
     m_iMsgWait = 0;
@@ -356,6 +360,7 @@ void MainCanvas::startGame_main1() {
     for (int k = kTrainBookLast; k <= kTax; ++k)
         m_la[k] = 0;
     m_la[kClock] = kNewGameClock - (m_sba[kStage] > 0 ? kStageLeadIn : 0);
+    initTimeScale();
     createMap(Sub::m_iBY, Sub::m_iBX);
     m_sba[kGameSpeed] = 8;
     m_la[kStructureBook] = 0;
@@ -373,6 +378,11 @@ void MainCanvas::startGame_main1() {
 }
 
 void MainCanvas::startGame_main2() {
+    // The quarter and perspective views are not drawn yet: a game opens on the plan view.
+    if (m_sba[kViewMode] >= 2) m_sba[kViewMode] = 1;
+    initTimeScale();
+    initEconomy();
+    renewBlockSize(0);
     putDT();
     // Stage lead-in: the company runs 32 game days on its own before the player takes over.
     while (m_la[kClock] < kNewGameClock) {

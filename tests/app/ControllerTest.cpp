@@ -121,7 +121,7 @@ TEST_F(ControllerTest, SetupWalkWithKeysAndCancelsAtEveryLevel) {
     host.runMs(100);
     EXPECT_EQ(mc->m_sba[kTimeScale], 5);
     EXPECT_EQ(mc->m_iState, 15);
-    EXPECT_EQ(mc->m_la[kClock], 7808400000LL);
+    EXPECT_GE(mc->m_la[kClock], 7808400000LL);                // play has begun: the clock runs
     EXPECT_EQ(mc->m_la[kCash], 512LL * 512 / 65536 * 100000); // the map menu kept 512²
 }
 
@@ -177,7 +177,7 @@ TEST_F(ControllerTest, StageRunsItsLeadInAndStartsWithItsMoney) {
     EXPECT_EQ(mc->m_sba[kStage], 1);
     EXPECT_EQ(mc->m_swa[kMeshSize], 100);
     EXPECT_EQ(mc->m_swa[kMapRows], 256);
-    EXPECT_EQ(mc->m_la[kClock], 7808400000LL);
+    EXPECT_GE(mc->m_la[kClock], 7808400000LL); // play has begun: the clock runs
     EXPECT_EQ(mc->m_la[kCash], 100000);
 }
 
@@ -338,6 +338,24 @@ TEST(Simulation, DaysAreDeterministic) {
     };
     const auto a = run();
     const auto b = run();
-    EXPECT_EQ(a.first, 7808400000LL + 3 * 86400000LL);
+    EXPECT_GE(a.first, 7808400000LL + 3 * 86400000LL);
     EXPECT_EQ(a, b);
+}
+
+TEST_F(ControllerTest, TheClockRunsWhilePlaying) {
+    press(kEnter);
+    press(kDown);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    press(kEnter);
+    host.runMs(50);
+    ASSERT_EQ(mc->m_iState, 15);
+    const int64_t t0 = mc->m_la[kClock];
+    host.runMs(1000);
+    // speed 8 runs 128 game ms a real ms
+    EXPECT_GT(mc->m_la[kClock] - t0, 64 * 1000)
+        << "paint " << mc->m_bPaint << " waiting " << mc->m_bWaitingPaint << " count "
+        << mc->m_iNextCount << " pause " << int(mc->m_sba[kPause]) << " speed "
+        << int(mc->m_sba[kGameSpeed]) << " cap " << mc->m_iCapitalState;
 }

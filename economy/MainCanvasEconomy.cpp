@@ -1,0 +1,514 @@
+#include "economy/MainCanvasEconomy.h"
+
+#include "rail/StBuild.h"
+#include "rail/Station.h"
+#include "runtime/MainCanvasText.h"
+#include "runtime/Sub.h"
+#include "runtime/Words.h"
+#include "trains/Train.h"
+#include "trains/Train_rs.h"
+#include "world/Building.h"
+#include "world/MainCanvasCity.h"
+#include "world/MainCanvasWorld.h"
+#include "world/Map.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kWhite = 0x2FFFFFF; // underlined, as the readout items are made
+constexpr int kRed = 0x2FF3333;
+constexpr int64_t kI64Max = std::numeric_limits<int64_t>::max();
+constexpr int64_t kI64Min = std::numeric_limits<int64_t>::min();
+
+// Money never wraps: an amount past the 64-bit range stays at its end.
+int64_t add64(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kI64Max : kI64Min;
+    return r;
+}
+int64_t sub64(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kI64Max : kI64Min;
+    return r;
+}
+int64_t mul64(int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kI64Min : kI64Max;
+    return r;
+}
+int32_t sat32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+J_String fund(int64_t v) {
+    return MainCanvasText::LongToFundString(v, 14);
+}
+
+// 0 day, 1 month, 2 fiscal year (any other value reads as the year).
+int balanceUnit() {
+    const int u = Sub::m_sba ? Sub::m_sba[kBalancePeriod] : 0;
+    return u == 0 || u == 1 ? u : 2;
+}
+
+J_String pad19(const char* s) {
+    J_String t(s);
+    while (t.getBytes().size() < 19)
+        t += " ";
+    return t;
+}
+
+const char* const kCapitalMsg[5] = {"自己資本比率30%以上", "自己資本比率30%未満",
+                                    "自己資本比率20%未満", "自己資本比率10%未満", "債務超過！！！"};
+
+} // namespace
+
+// ---- the 64-bit counters ----
+
+void MainCanvasEconomy::syncAccounts() {
+    if (!Sub::m_sdwa) return;
+    for (int i = 0; i < kAccounts; i++)
+        if (sat32(m_laAccount[i]) != Sub::m_sdwa[i]) m_laAccount[i] = Sub::m_sdwa[i];
+}
+
+void MainCanvasEconomy::writeAccounts() {
+    if (!Sub::m_sdwa) return;
+    for (int i = 0; i < kAccounts; i++)
+        Sub::m_sdwa[i] = sat32(m_laAccount[i]);
+}
+
+void MainCanvasEconomy::book(int first, int64_t amount) {
+    for (int i = first; i < first + 3; i++)
+        m_laAccount[i] = add64(m_laAccount[i], amount);
+}
+
+// current: 0 day, 1 month, 2 year.
+void MainCanvasEconomy::shiftAccounts(int current) {
+    syncAccounts();
+    m_laAccount[kIncomePrevDay + current] = m_laAccount[kIncomeDay + current];
+    m_laAccount[kIncomeDay + current] = 0;
+    m_laAccount[kExpensePrevDay + current] = m_laAccount[kExpenseDay + current];
+    m_laAccount[kExpenseDay + current] = 0;
+    writeAccounts();
+}
+
+int64_t MainCanvasEconomy::getAccount(int i) {
+    if (i < 0 || i >= kAccounts) return 0;
+    syncAccounts();
+    return m_laAccount[i];
+}
+
+// ---- booking ----
+
+void MainCanvasEconomy::addFund(int64_t l) {
+    syncAccounts();
+    if (l < 0)
+        book(kExpenseDay, l == kI64Min ? kI64Max : -l);
+    else
+        book(kIncomeDay, l);
+    writeAccounts();
+    setFund(add64(Sub::m_la[kCash], l));
+}
+
+void MainCanvasEconomy::setFund(int64_t cash) {
+    Sub::m_la[kCash] = cash;
+    setFund();
+}
+
+void MainCanvasEconomy::setFund() {
+    syncAccounts();
+    const int64_t cash = Sub::m_la[kCash];
+    const int64_t assets = getAssets();
+    setEconomyText(Wnd::Fund, 1, fund(cash), cash < 0 ? kRed : kWhite);
+    setEconomyText(Wnd::Fund, 3, fund(assets), kWhite);
+    const int u = balanceUnit();
+    const int64_t before = sub64(m_laAccount[kIncomePrevDay + u], m_laAccount[kExpensePrevDay + u]);
+    const int64_t now = sub64(m_laAccount[kIncomeDay + u], m_laAccount[kExpenseDay + u]);
+    setEconomyText(Wnd::Fund, 5, fund(before), before < 0 ? kRed : kWhite);
+    setEconomyText(Wnd::Fund, 7, fund(now), now < 0 ? kRed : kWhite);
+    setEconomyText(Wnd::Fund, 9, fund(m_laAccount[kIncomeDay + u]), kWhite);
+    setEconomyText(Wnd::Fund, 11, fund(m_laAccount[kExpenseDay + u]), kWhite);
+
+    const int stage = Sub::m_sba[kStage];
+    if (isPlayState() && stage > 0 && add64(cash, assets) >= kStageGoal) {
+        J_String msg("ステージ");
+        msg += stage;
+        msg += "クリア！";
+        putMsg(msg, -1);
+        Sub::m_sba[kStageCleared] =
+            static_cast<int8_t>(std::max<int>(Sub::m_sba[kStageCleared], stage));
+        enterStageClear();
+        return;
+    }
+    checkCapitalState();
+}
+
+// A bankruptcy once declared is not undone by a later booking: only a new game clears it.
+void MainCanvasEconomy::checkCapitalState() {
+    if (m_iCapitalState >= 5) return;
+    const int s = getCapitalState();
+    if (s == m_iCapitalState) return;
+    m_iCapitalState = s;
+    putMsg(kCapitalMsg[s], 3000);
+}
+
+bool MainCanvasEconomy::checkCost(int64_t cost) {
+    if (add64(Sub::m_la[kCash], getAssets()) >= cost) return true;
+    putMsg("資金が足りません", 2000);
+    return false;
+}
+
+void MainCanvasEconomy::buyAssetsL(int64_t value) {
+    Sub::m_la[kLandValue] = add64(Sub::m_la[kLandValue], value);
+    addFund(value == kI64Min ? kI64Max : -value);
+}
+
+void MainCanvasEconomy::initEconomy() {
+    m_iCapitalState = 0;
+    m_sqwCost = -1;
+    m_eBuyRefusal = BuyRefusal::None;
+    syncAccounts();
+    renewAssetsT();
+}
+
+// ---- figures ----
+
+int64_t MainCanvasEconomy::getAssets() {
+    const int64_t* la = Sub::m_la;
+    return add64(add64(la[kTrainBookLast], la[kStationBookLast]),
+                 add64(la[kLandValueLast], la[kStructureBookLast]));
+}
+
+int32_t MainCanvasEconomy::getEquityRatio() {
+    const int64_t cash = Sub::m_la[kCash];
+    if (cash >= 0) return 100;
+    const int64_t a = getAssets();
+    if (a == 0) return 0;
+    const __int128 r = (static_cast<__int128>(a) + cash) * 100 / a;
+    return static_cast<int32_t>(std::clamp<__int128>(r, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+}
+
+int32_t MainCanvasEconomy::getCapitalState() {
+    const int64_t cash = Sub::m_la[kCash];
+    const int64_t a = getAssets();
+    if (static_cast<__int128>(a) + cash < 0) return 4;
+    return std::max(0, 3 - getEquityRatio() / 10);
+}
+
+int64_t MainCanvasEconomy::getYearIncome() {
+    return sub64(Sub::m_la[kTaxableIncome], Sub::m_la[kDeductibleLoss]);
+}
+
+int64_t MainCanvasEconomy::getTax() {
+    const int64_t fixedAsset = mul64(getAssets(), 14) / 1000;
+    const int64_t corporation = mul64(std::max<int64_t>(0, getYearIncome()), 4) / 10;
+    return add64(fixedAsset, corporation);
+}
+
+void MainCanvasEconomy::renewAssetsT() {
+    const int ym = getYM();
+    int64_t v = 0;
+    for (int i = 0; i < Train::size(); i++)
+        if (Train::isValid(i)) v = add64(v, Train::getValue(i, ym));
+    m_lAssetsT = v;
+}
+
+// ---- readouts ----
+
+void MainCanvasEconomy::putBalanceName() {
+    static const char* const names[3][4] = {
+        {"前日利益", "本日利益", "本日収益", "本日費用"},
+        {"前月利益", "今月利益", "今月収益", "今月費用"},
+        {"前期利益", "今期利益", "今期収益", "今期費用"},
+    };
+    const int u = balanceUnit();
+    for (int r = 0; r < 4; r++)
+        setEconomyText(Wnd::Fund, 4 + 2 * r, pad19(names[u][r]), -1);
+}
+
+void MainCanvasEconomy::setWndCost(int64_t n) {
+    if (n < 0) {
+        setEconomyText(Wnd::Cost, 1, J_String(" *,***,***,***-"), -1);
+        return;
+    }
+    J_String s = MainCanvasText::LongToFundString(n, 14);
+    s += "-";
+    setEconomyText(Wnd::Cost, 1, s, -1);
+}
+
+// ---- prices ----
+
+int64_t MainCanvasEconomy::getConstructionCost(int tp) {
+    int level;
+    if (Map::isHouse(tp))
+        level = tp - 24;
+    else if (Map::isOffice(tp))
+        level = tp - 36;
+    else
+        return -1;
+    return Sub::pow_2(level - 1) * (level + 1) * 500;
+}
+
+int64_t MainCanvasEconomy::getPrice(int my, int mx) {
+    const int t = Map::getTyp(my, mx);
+    if (t < 0 || t == Map::TYP_BOUGHT || t == Map::TYP_TRACK) return 0;
+    const int64_t lv = MainCanvasWorld::getLandValue_myx(my, mx);
+    if (t == Map::TYP_FOREST) return lv + 100;
+    if (Map::isHouse(t) || Map::isOffice(t)) return lv + getConstructionCost(t);
+    return lv;
+}
+
+// ---- land ----
+
+std::vector<int32_t> MainCanvasEconomy::buyTochi(const std::vector<int32_t>& cells, bool dug) {
+    for (size_t i = 0; i + 1 < cells.size(); i += 2) {
+        const int my = cells[i], mx = cells[i + 1];
+        if (!Map::isMesh(my, mx) || Map::isRoad(my, mx)) continue;
+        const int64_t p = getPrice(my, mx);
+        const int64_t lv = MainCanvasWorld::getLandValue_myx(my, mx);
+        MainCanvasWorld::setMapTyp(my, mx, dug ? Map::TYP_DUG : Map::TYP_TRACK);
+        if (p != 0) {
+            Sub::m_la[kLandValue] = add64(Sub::m_la[kLandValue], lv);
+            Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], p - lv);
+            addFund(-p);
+        }
+    }
+    return cells;
+}
+
+int64_t MainCanvasEconomy::selectRegionLand(int y, int x, int w, int v, int mode) {
+    std::vector<int8_t>& marks = MainCanvasWorld::m_sbaSelectRegion;
+    std::fill(marks.begin(), marks.end(), 0);
+    m_sqwCost = 0;
+    int64_t value = 0;
+    const int dy = w >= y ? 1 : -1, dx = v >= x ? 1 : -1;
+    for (int my = y;; my += dy) {
+        for (int mx = x;; mx += dx) {
+            if (Map::isMesh(my, mx)) {
+                const int t = Map::getTyp(my, mx);
+                const size_t m = static_cast<size_t>(my) * static_cast<size_t>(Map::m_mx) +
+                                 static_cast<size_t>(mx);
+                const int64_t lv = MainCanvasWorld::getLandValue_myx(my, mx);
+                if (mode >= -1 && t != Map::TYP_BOUGHT && t != Map::TYP_TRACK &&
+                    t != Map::TYP_STATION) {
+                    if (m < marks.size()) marks[m] = 1;
+                    m_sqwCost = add64(m_sqwCost, getPrice(my, mx));
+                    value = add64(value, lv);
+                    if (mode >= 0) MainCanvasWorld::setMapTyp(my, mx, mode);
+                } else if (mode < -1 && mode > -10 && t == Map::TYP_BOUGHT) {
+                    if (m < marks.size()) marks[m] = 1;
+                    m_sqwCost = add64(m_sqwCost, lv);
+                    value = add64(value, lv);
+                    if (mode == -3) MainCanvasWorld::setMapTyp(my, mx, Map::TYP_VACANT);
+                }
+            }
+            if (mx == v) break;
+        }
+        if (my == w) break;
+    }
+    return value;
+}
+
+void MainCanvasEconomy::buyTochi() {
+    int fy = 0, fx = 0;
+    getRegionCorner(fy, fx);
+    const int64_t lv =
+        selectRegionLand(fy, fx, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], Map::TYP_BOUGHT);
+    const int64_t cost = m_sqwCost;
+    Sub::m_la[kLandValue] = add64(Sub::m_la[kLandValue], lv);
+    Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], sub64(cost, lv));
+    addFund(cost == kI64Min ? kI64Max : -cost);
+}
+
+void MainCanvasEconomy::sellTochi() {
+    int fy = 0, fx = 0;
+    getRegionCorner(fy, fx);
+    selectRegionLand(fy, fx, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], -3);
+    const int64_t v = m_sqwCost;
+    const int64_t proceeds = mul64(v, 95) / 100;
+    Sub::m_la[kLandValue] = sub64(Sub::m_la[kLandValue], v);
+    Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], sub64(v, proceeds));
+    addFund(proceeds);
+}
+
+// ---- trains ----
+
+bool MainCanvasEconomy::buyTrain() {
+    int type = 0, cars = 0, position = 0;
+    getBuyTrainChoice(type, cars, position);
+    if (buyTrain_main(type, cars, position)) return true;
+    switch (m_eBuyRefusal) {
+    case BuyRefusal::CarStore:
+        putMsg("車両数の上限です", 2000);
+        break;
+    case BuyRefusal::TrainSlots:
+        putMsg("編成数の上限です", 2000);
+        break;
+    default:
+        putMsg("資金不足です", 2000);
+        break;
+    }
+    return false;
+}
+
+bool MainCanvasEconomy::buyTrain_main(int type, int cars, int position) {
+    m_eBuyRefusal = BuyRefusal::None;
+    if (!Train::isSpec(type) || cars < 1 || cars > Train_rs::MAX_COMPOSE) {
+        m_eBuyRefusal = BuyRefusal::TrainSlots;
+        return false;
+    }
+    const int64_t cost = Train::getPrice(type) * cars;
+    if (add64(Sub::m_la[kCash], getAssets()) < cost) {
+        m_eBuyRefusal = BuyRefusal::Funds;
+        return false;
+    }
+    if (!Train_rs::canAdd(cars)) {
+        m_eBuyRefusal = BuyRefusal::CarStore;
+        return false;
+    }
+    // Paid only for a train that exists.
+    if (Train::add(position, type, cars, getYM()) < 0) {
+        m_eBuyRefusal = BuyRefusal::TrainSlots;
+        return false;
+    }
+    m_lAssetsT = add64(m_lAssetsT, cost);
+    addFund(-cost);
+    return true;
+}
+
+void MainCanvasEconomy::sellTrain(int t) {
+    if (!Train::isValid(t)) return;
+    const int64_t v = Train::getValue(t, getYM());
+    m_lAssetsT = sub64(m_lAssetsT, v);
+    const int64_t proceeds = v * 8 / 10;
+    addFund(proceeds);
+    Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], v - proceeds);
+    Train::sell(t);
+}
+
+bool MainCanvasEconomy::placeTrain(int t, int32_t z, int32_t y, int32_t x, int32_t w, int32_t v) {
+    if (!Train::isNonPlacement(t) || !Train::setRail(t, z, y, x, w, v)) {
+        putMsg("配置できません", 2000);
+        return false;
+    }
+    addFund(-kPlaceTrainCost);
+    return true;
+}
+
+void MainCanvasEconomy::removeTrainFromRail(int t) {
+    if (!Train::isArrange(t)) return;
+    Train::setNonPlacement(t);
+    addFund(-kPlaceTrainCost);
+}
+
+// ---- the company's own buildings ----
+
+void MainCanvasEconomy::renewCostBuildProp(int type) {
+    const int my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
+    int64_t cost = getConstructionCost(type);
+    if (cost >= 0 && !Building::isOwner(my, mx)) cost = add64(cost, getPrice(my, mx));
+    m_sqwCost = cost;
+    setWndCost(cost);
+}
+
+void MainCanvasEconomy::buildProp(int type) {
+    renewCostBuildProp(type);
+    if (m_sqwCost <= 0) return;
+    addFund(-m_sqwCost);
+    MainCanvasCity::constructBuilding(Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], type, 0);
+}
+
+void MainCanvasEconomy::renewCostRemoveProp() {
+    const int my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
+    const int b = Building::searchIndex(my, mx);
+    int64_t cost = -1;
+    if (b >= 0 && static_cast<size_t>(b) < Building::m_owner.size() &&
+        Building::m_owner[static_cast<size_t>(b)] == 0)
+        cost = getConstructionCost(Building::m_type[static_cast<size_t>(b)]) / 10;
+    m_sqwCost = cost;
+    setWndCost(cost);
+}
+
+void MainCanvasEconomy::removeProp() {
+    renewCostRemoveProp();
+    if (m_sqwCost <= 0) return;
+    const int my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
+    addFund(-m_sqwCost);
+    Building::remove(my, mx);
+    MainCanvasWorld::setMapTyp(my, mx, Map::TYP_VACANT);
+    MainCanvasWorld::clearGroundID(my, mx);
+}
+
+// ---- periodic bookings ----
+
+void MainCanvasEconomy::closeDay() {
+    shiftAccounts(0);
+    std::fill(Train::m_IncomeD.begin(), Train::m_IncomeD.end(), 0);
+    const int64_t upkeep[3] = {int64_t{20} * Station::countNoYard(),
+                               int64_t{2} * Station::countYard(), int64_t{30} * StBuild::count()};
+    for (int64_t c : upkeep) {
+        addFund(-c);
+        Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], c);
+    }
+}
+
+void MainCanvasEconomy::closeMonth(int ym) {
+    int64_t* la = Sub::m_la;
+    for (int i = 0; i < Train::size(); i++) {
+        if (!Train::isValid(i)) continue;
+        const int64_t dep = Train::getValue(i, ym) - Train::getValue(i, ym + 1);
+        m_lAssetsT = sub64(m_lAssetsT, dep);
+        la[kDeductibleLoss] = add64(la[kDeductibleLoss], dep);
+    }
+    for (int s = 0; s < Station::size(); s++) {
+        if (!Station::isValid(s)) continue;
+        const int64_t dep = Station::getValue(s, ym) - Station::getValue(s, ym + 1);
+        la[kStationBook] = sub64(la[kStationBook], dep);
+        la[kDeductibleLoss] = add64(la[kDeductibleLoss], dep);
+    }
+    la[kTrainBookLast] = m_lAssetsT;
+    la[kStationBookLast] = la[kStationBook];
+    la[kLandValueLast] = la[kLandValue];
+    la[kStructureBookLast] = la[kStructureBook];
+    shiftAccounts(1);
+    std::fill(Train::m_IncomeM.begin(), Train::m_IncomeM.end(), 0);
+    if (la[kCash] < 0) {
+        const int64_t i = la[kCash] / 100;
+        addFund(i);
+        la[kDeductibleLoss] = sub64(la[kDeductibleLoss], i);
+    }
+    Station::nextMonth();
+}
+
+int64_t MainCanvasEconomy::closeFiscalYear() {
+    shiftAccounts(2);
+    std::fill(Train::m_IncomeY.begin(), Train::m_IncomeY.end(), 0);
+    const int64_t r = putStatus();
+    Sub::m_la[kTax] = putAccount();
+    Sub::m_la[kTaxableIncome] = 0;
+    Sub::m_la[kDeductibleLoss] = 0;
+    if (m_iCapitalState == 4 && r < 0) m_iCapitalState = 5;
+    return r;
+}
+
+void MainCanvasEconomy::payTax() {
+    const int64_t tax = Sub::m_la[kTax];
+    addFund(tax == kI64Min ? kI64Max : -tax);
+    setFund();
+}
+
+void MainCanvasEconomy::chargeRunningCost() {
+    int64_t* la = Sub::m_la;
+    const int64_t c = la[kRunningCostOwed] / 300000;
+    addFund(-c);
+    la[kDeductibleLoss] = add64(la[kDeductibleLoss], c);
+    la[kRunningCostOwed] %= 300000;
+}
+
+void MainCanvasEconomy::addFare(int64_t fare) {
+    addFund(fare);
+    Sub::m_la[kTaxableIncome] = add64(Sub::m_la[kTaxableIncome], fare);
+}
