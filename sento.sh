@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool
   fonts-ipafont-gothic libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsecret-1-dev
   clang libclang-rt-14-dev
 )
 

@@ -1,12 +1,14 @@
 #pragma once
 #include "app/ScreenWindows.h"
 #include "economy/MainCanvasEconomy.h"
+#include "persist/MainCanvasSave.h"
 #include "rail/MainCanvasRail.h"
 #include "runtime/J_String.h"
 #include "runtime/MainCanvasFile.h"
 #include "runtime/MainCanvasMath.h"
 #include "runtime/MainCanvasText.h"
 #include "runtime/Words.h"
+#include "trains/MainCanvasMove.h"
 #include "ui/Canvas.h"
 #include "ui/DJFont.h"
 #include "ui/PkGrph.h"
@@ -32,6 +34,8 @@ class MainCanvas : public Canvas,
                    public MainCanvasRail,
                    public MainCanvasMap,
                    public MainCanvasEconomy,
+                   public MainCanvasMove,
+                   public MainCanvasSave,
                    public MainCanvasFile,
                    public MainCanvasText,
                    public MainCanvasMath {
@@ -156,6 +160,7 @@ public:
     void setFontSmall();
     int getTextWidth() const;
     void putMsg(const J_String& text, int t) override;
+    using MainCanvasMove::advanceTrain;
     void putMsg(const char* text, int t) { putMsg(J_String(text), t); }
     void startWndYesNo();
     void createChoiceWnd(int y, int x);
@@ -174,13 +179,11 @@ public:
     void startScenario(int st);
 
     // ---- what later parts of the game provide; today they fail as their callers expect ----
-    bool loadGame(int all, int net);
-    bool saveGame(int net);
-    bool saveStat();
+    SaveFields getSaveFields() override { return {&BuyTrainClr, &LoginID, &LoginPass}; }
     bool auth();
     void sendRank();
     // Sizing a new terrain also restarts the progress count of map building.
-    bool setMapSize(int my, int mx);
+    bool setMapSize(int my, int mx) override;
     using MainCanvasWorld::setMeshSize;
     // The one controller, for the hooks of the stores.
     static MainCanvas* s_instance;
@@ -198,7 +201,6 @@ public:
     int getYM() const override;
     void callNextFrame(int iMS);
     int64_t nextFrame(int64_t ft, bool bNoPaint);
-    int64_t advanceTrain(int64_t s);
     void periodicWork(int hourOfDay);
     bool putDT();
     J_String getTimeString(int64_t t) const;
@@ -209,6 +211,17 @@ public:
     using ProgressPaint = void (*)();
     static ProgressPaint s_progressPaint;
     void paintProgress();
+
+    // What train movement asks of the controller.
+    int getSelectedTrain() const override { return m_iTrainIdx; }
+    void openTrainPanel(int ti) override;
+    void setTrainCaption(int fo) override;
+    void bookRunningCost() override { chargeRunningCost(); }
+    uint32_t getRealTimeMs() const override;
+    uint32_t getLastRefreshMs() const override { return m_dwPaintTime; }
+    void requestRepaint() override { m_bRepaint = true; }
+    bool m_bTrainCmd = false;
+    bool m_bPutTrainStC = false;
 
     // What the money model asks of the screen.
     void setEconomyText(Wnd w, int item, const J_String& text, int fc) override;

@@ -125,12 +125,6 @@ void MainCanvas::drive(int64_t a64) {
     m_bRepaint = true;
 }
 
-// The trains move here once they exist; the clock moves with them, 8 ms a unit.
-int64_t MainCanvas::advanceTrain(int64_t s) {
-    m_la[kClock] += s * 8;
-    return s;
-}
-
 // Every two game hours: passenger demand, destinations and departures (with the passengers),
 // then the towns grow.
 void MainCanvas::periodicWork(int /*hourOfDay*/) {

@@ -3,23 +3,16 @@
 // failure where its callers expect one, so no screen pretends to work.
 #include "app/MainCanvas.h"
 
+#include "passengers/Route.h"
+#include "passengers/Traveler.h"
+#include "platform/Clock.h"
+#include "rail/Form.h"
+#include "rail/Station.h"
 #include "trains/Train.h"
 #include "ui/PkWnd2.h"
 #include "world/Map.h"
 
 #include <algorithm>
-
-bool MainCanvas::loadGame(int /*all*/, int /*net*/) {
-    return false;
-}
-
-bool MainCanvas::saveGame(int /*net*/) {
-    return false;
-}
-
-bool MainCanvas::saveStat() {
-    return false;
-}
 
 // No site is configured yet: every login is refused.
 bool MainCanvas::auth() {
@@ -57,10 +50,33 @@ void MainCanvas::getBuyTrainChoice(int& type, int& cars, int& position) const {
 }
 
 void MainCanvas::initTimeScale() {
-    Train::m_timesc = 125 << (6 - std::clamp<int>(m_sba[kTimeScale], 1, 6));
+    const int timesc = 125 << (6 - std::clamp<int>(m_sba[kTimeScale], 1, 6));
+    Train::m_timesc = timesc;
+    Route::m_timesc = timesc;
+    Traveler::m_timesc = timesc;
 }
 
 bool MainCanvas::setMapSize(int my, int mx) {
     m_iIdx = 0;
     return MainCanvasWorld::setMapSize(my, mx);
+}
+
+void MainCanvas::openTrainPanel(int ti) {
+    m_iTrainIdx = ti;
+    m_bTrainCmd = true;
+    m_bRepaint = true;
+}
+
+// The caption under the selected train names the station of the platform it stands at.
+void MainCanvas::setTrainCaption(int fo) {
+    m_bPutTrainStC = false;
+    if (fo < 0 || !Form::isValid(fo)) return;
+    const int st = Form::m_st[static_cast<size_t>(fo)];
+    if (!Station::isValid(st)) return;
+    PkWnd::setString(m_iWndTrainStateC, 0, Station::getName(st));
+    m_bPutTrainStC = true;
+}
+
+uint32_t MainCanvas::getRealTimeMs() const {
+    return Clock::timeGetTime();
 }

@@ -6,10 +6,13 @@
 #include "runtime/Sub.h"
 #include "ui/PkWnd2.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -44,6 +47,7 @@ protected:
         return n;
     }
     J_String message() { return PkW_Text::m_sa[PkWnd::getText(mc->m_iWndMsg, 0)]; }
+    TempDir dir;
     HeadlessHost host;
     MainCanvas* mc = nullptr;
 };
@@ -199,15 +203,12 @@ TEST_F(ControllerTest, ClosingOutsidePlayEndsAtOnceInPlayAsksFirst) {
     press(kCancel); // keep playing
     EXPECT_FALSE(mc->m_bYesNo);
     EXPECT_FALSE(host.closed());
+    const int64_t clock = mc->m_la[kClock];
     host.close();
-    press(kEnter); // はい: nothing can keep the game yet, so it stays open and says so
-    EXPECT_FALSE(host.closed());
-    EXPECT_TRUE(message() == J_String("保存できませんでした"));
-    press(kEnter);
-    host.close();
-    press(256 + 0x4D); // to いいえ
-    press(kEnter);
+    press(kEnter); // はい: saved, then the program ends
     EXPECT_TRUE(host.closed());
+    EXPECT_TRUE(std::filesystem::exists("savedata_256.bin"));
+    (void)clock;
 }
 
 TEST_F(ControllerTest, LoginFailsWithoutASite) {
@@ -331,6 +332,7 @@ TEST(Simulation, DaysAreDeterministic) {
         // both runs start from the program's first state
         Sub::reset();
         MainCanvasMath::RND_reset();
+        TempDir dir;
         HeadlessHost host;
         host.start(768, 432);
         host.runDays(3);
@@ -358,4 +360,39 @@ TEST_F(ControllerTest, TheClockRunsWhilePlaying) {
         << "paint " << mc->m_bPaint << " waiting " << mc->m_bWaitingPaint << " count "
         << mc->m_iNextCount << " pause " << int(mc->m_sba[kPause]) << " speed "
         << int(mc->m_sba[kGameSpeed]) << " cap " << mc->m_iCapitalState;
+}
+
+TEST(SavedGame, ContinueResumesTheSavedGame) {
+    TempDir dir;
+    int64_t savedClock = 0, savedCash = 0;
+    {
+        HeadlessHost host;
+        host.start(768, 432);
+        host.runDays(2);
+        savedCash = g_mcp->m_la[kCash];
+        host.close(); // the save question
+        host.keyDown(kEnter);
+        host.runMs(30);
+        host.keyUp(kEnter);
+        host.runMs(30);
+        ASSERT_TRUE(host.closed());
+        savedClock = g_mcp->m_la[kClock];
+    }
+    HeadlessHost host;
+    host.start(768, 432);
+    host.runMs(50);
+    MainCanvas* mc = g_mcp;
+    ASSERT_EQ(mc->m_sba[kSaved], 2);
+    host.keyDown(kDown);
+    host.runMs(30);
+    host.keyUp(kDown);
+    host.runMs(30);
+    host.keyDown(kEnter); // 続きから
+    host.runMs(30);
+    host.keyUp(kEnter);
+    host.runMs(5);
+    ASSERT_EQ(mc->m_iState, 15);
+    EXPECT_GE(mc->m_la[kClock], savedClock);
+    EXPECT_LT(mc->m_la[kClock], savedClock + 100000);
+    EXPECT_EQ(mc->m_la[kCash], savedCash);
 }

@@ -3,6 +3,8 @@
 #include "app/MainCanvas.h"
 #include "ui/PkWnd2.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +23,7 @@ protected:
         ASSERT_NE(mc, nullptr);
         ASSERT_EQ(mc->m_iState, 2);
     }
+    TempDir dir;
     HeadlessHost host;
     MainCanvas* mc = nullptr;
 };

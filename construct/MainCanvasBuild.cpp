@@ -1,0 +1,636 @@
+#include "construct/MainCanvasBuild.h"
+
+#include "economy/MainCanvasEconomy.h"
+#include "rail/Bunki.h"
+#include "rail/FoBuild.h"
+#include "rail/Form.h"
+#include "rail/Heisoku.h"
+#include "rail/MainCanvasRail.h"
+#include "rail/Rail.h"
+#include "rail/Station.h"
+#include "rail/SubRail.h"
+#include "runtime/J_String.h"
+#include "runtime/PkJLib.h"
+#include "runtime/Sub.h"
+#include "runtime/Words.h"
+#include "trains/MainCanvasMove.h"
+#include "trains/Train.h"
+#include "trains/Train_rs.h"
+#include "views/MainCanvasMap.h"
+#include "world/MainCanvasWorld.h"
+#include "world/Map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using M = MainCanvasMap;
+using W = MainCanvasWorld;
+
+int64_t s_cost = -1;
+
+// The cursor and the view never leave the terrain's inner rectangle.
+int32_t clampAxis(int64_t v, int32_t ms, int32_t meshes) {
+    const int64_t hi = int64_t{meshes} * ms;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, ms, std::max<int64_t>(ms, hi)));
+}
+int64_t clampFine(int64_t v, int32_t ms, int32_t meshes) {
+    const int64_t hi = int64_t{meshes} * ms * 1000;
+    return std::clamp<int64_t>(v, int64_t{ms} * 1000, std::max<int64_t>(int64_t{ms} * 1000, hi));
+}
+
+// A point on the terrain: a piece ending past the far edge could never be laid.
+bool onTerrain(int64_t r, int32_t rmax) {
+    return r >= 0 && r <= rmax;
+}
+
+bool hasStationCell(const std::vector<int32_t>& cells) {
+    for (size_t i = 0; i + 1 < cells.size(); i += 2)
+        if (W::getMapTyp(cells[i], cells[i + 1]) == Map::TYP_STATION) return true;
+    return false;
+}
+
+} // namespace
+
+int MainCanvasBuild::m_iCmdNow = 0;
+int MainCanvasBuild::m_iCmdPrm = 0;
+int MainCanvasBuild::m_iRailSpd = 4;
+int MainCanvasBuild::m_iNZ = 0;
+int MainCanvasBuild::m_iNY = -1;
+int MainCanvasBuild::m_iNX = 0;
+std::vector<int32_t> MainCanvasBuild::m_iaMeshList;
+
+MainCanvasEconomy* MainCanvasBuild::m_pEconomy = nullptr;
+void (*MainCanvasBuild::m_pfnPutMsg)(const J_String&, int) = nullptr;
+void (*MainCanvasBuild::m_pfnRepaint)() = nullptr;
+void (*MainCanvasBuild::m_pfnRemoveStationTravelers)(int32_t) = nullptr;
+void (*MainCanvasBuild::m_pfnDropPassengerList)() = nullptr;
+
+// ---------------------------------------------------------------- the controller's side
+
+int64_t& MainCanvasBuild::pendingCost() {
+    return m_pEconomy ? m_pEconomy->m_sqwCost : s_cost;
+}
+
+void MainCanvasBuild::putMsg(const char* text, int t) {
+    if (m_pfnPutMsg) m_pfnPutMsg(J_String(text), t);
+}
+
+void MainCanvasBuild::addFund(int64_t v) {
+    if (m_pEconomy) m_pEconomy->addFund(v);
+}
+
+int MainCanvasBuild::getYM() {
+    return m_pEconomy ? m_pEconomy->getYM() : 0;
+}
+
+void MainCanvasBuild::renewTrains() {
+    MainCanvasMove::renewHeisoku();
+}
+
+void MainCanvasBuild::takeOffTrainsAt(int32_t z, int32_t y, int32_t x) {
+    const std::vector<int32_t> segs = Rail::getAll_RZYX(z, y, x);
+    if (segs.empty()) return;
+    for (int ti = 0; ti < Train::size(); ti++) {
+        if (!Train::isArrange(ti)) continue;
+        bool on = false;
+        for (int32_t c : Train_rs::getAllRS(Train::m_rs[static_cast<size_t>(ti)])) {
+            for (size_t p = static_cast<size_t>(c) * 2; p < static_cast<size_t>(c) * 2 + 2; p++) {
+                const int32_t r = Train_rs::m_ari[p];
+                if (r >= 0 && std::find(segs.begin(), segs.end(), r & Rail::MASK) != segs.end())
+                    on = true;
+            }
+        }
+        if (on) MainCanvasMove::takeOff(ti);
+    }
+}
+
+void MainCanvasBuild::resetBuild() {
+    m_iCmdNow = 0;
+    m_iCmdPrm = 0;
+    m_iRailSpd = 4;
+    m_iNZ = m_iNX = 0;
+    m_iNY = -1;
+    m_iaMeshList.clear();
+    s_cost = -1;
+}
+
+// ---------------------------------------------------------------- classes, grades, costs
+
+void MainCanvasBuild::addRailSpd(int a) {
+    static const int kClasses[5] = {4, 6, 8, 12, 24};
+    int i = 0;
+    while (i < 5 && kClasses[i] != m_iRailSpd)
+        i++;
+    if (i == 5) i = 0;
+    if (a > 0)
+        i = (i + 1) % 5;
+    else if (a < 0)
+        i = (i + 4) % 5;
+    m_iRailSpd = kClasses[i];
+}
+
+int MainCanvasBuild::getGradePrm(int item) {
+    if (item < 1 || item > 9) return 0;
+    const int k = 5 - item;
+    if (k == 0) return 0;
+    const int m = 1 << (std::abs(k) - 1);
+    return k > 0 ? m : -m;
+}
+
+int64_t MainCanvasBuild::getRailCost(int64_t len, int spd) {
+    return len * Rail::getCost(spd) / 100;
+}
+
+int64_t MainCanvasBuild::getRailCost(int64_t dz, int64_t dy, int64_t dx, int spd) {
+    return getRailCost(PkJLib::sqrt_sqw(dz * dz + dy * dy + dx * dx), spd);
+}
+
+// ---------------------------------------------------------------- laying track
+
+int32_t MainCanvasBuild::getDiffAngle(int32_t z, int32_t y, int32_t x, int32_t w, int32_t v) {
+    const std::vector<int32_t> r = Rail::getAll_RZYX(z, y, x);
+    if (r.empty()) return -1;
+    if (r.size() > 1) return -2;
+    return Rail::diffAngleYX360(w, v, r[0]);
+}
+
+std::vector<int32_t> MainCanvasBuild::getUseMeshRail_Buy(int32_t fy, int32_t fx, int32_t ty,
+                                                         int32_t tx, int32_t len) {
+    const std::vector<int32_t> c = SubRail::getUseMeshRail(fy, fx, ty, tx, len);
+    std::vector<int32_t> out;
+    out.reserve(c.size());
+    for (size_t i = 0; i + 1 < c.size(); i += 2) {
+        const int t = W::getMapTyp(c[i], c[i + 1]);
+        if (t == Map::TYP_RIVER || t == Map::TYP_TRACK || t == Map::TYP_DUG) continue;
+        out.push_back(c[i]);
+        out.push_back(c[i + 1]);
+    }
+    return out;
+}
+
+void MainCanvasBuild::extendRail(int s, int typ) {
+    int64_t& cost = pendingCost();
+    cost = 0;
+    const int32_t ms = Sub::m_swa[kMeshSize];
+    const int32_t g = Sub::m_swa[kGridUnit];
+    if (ms <= 0 || g <= 0 || g > ms) return;
+    const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
+    const int32_t cz = Sub::m_sdwa[kTrackCursorZ], cy = Sub::m_sdwa[kTrackCursorY],
+                  cx = Sub::m_sdwa[kTrackCursorX];
+    const int32_t rymax = Map::getRYMax(), rxmax = Map::getRXMax();
+    const int cmd = m_iCmdNow;
+    const bool follow = m_iCmdPrm == kFollowCursor;
+
+    const int32_t a = fy / g, b = fx / g;
+    const int32_t gy = cy / g, gx = cx / g;
+    const int32_t div = PkJLib::getGCD(gy - a, gx - b);
+    const int32_t sy = (gy - a) / div, sx = (gx - b) / div;
+    const int h = PkJLib::getAngleYX360(sy, sx);
+    const int32_t L = ms / g;
+
+    // The height is carried in 1/L units so that a step of a fraction of a mesh keeps the grade.
+    int64_t q = 0;
+    if (follow) {
+        const double across = std::sqrt(static_cast<double>(int64_t{sy} * ms * sy * ms) +
+                                        static_cast<double>(int64_t{sx} * ms * sx * ms));
+        const double span = std::sqrt(static_cast<double>(int64_t{cy - fy} * (cy - fy)) +
+                                      static_cast<double>(int64_t{cx - fx} * (cx - fx)));
+        if (span > 0) q = PkJLib::ftoi(static_cast<double>(cz - fz) * across / span);
+    } else {
+        q = PkJLib::ftoi(m_iCmdPrm * std::sqrt(static_cast<double>(sy * sy + sx * sx)));
+    }
+
+    int64_t carried = int64_t{fz} * L;
+    int32_t py = a * g, px = b * g;
+    bool go = !(sy == 0 && sx == 0);
+    if (go) {
+        const int d = getDiffAngle(fz, fy, fx, sy, sx);
+        if (d > 27 && d < 153) go = false;
+    }
+    if (go) {
+        const float hn = Map::getZ_RYX(fy + sy * g, fx + sx * g);
+        if (cmd == kCmdTunnel) {
+            if (fz < -19 || static_cast<float>(fz) > hn) go = false;
+        } else if (cmd != kCmdMorido) {
+            if (static_cast<float>(fz) < hn) go = false;
+        }
+        if (!onTerrain((int64_t{a} + sy) * g, rymax) || !onTerrain((int64_t{b} + sx) * g, rxmax))
+            go = false;
+    }
+
+    if (go) {
+        const int32_t ty = gy * g, tx = gx * g;
+        int k = 0;
+        auto back = [&] {
+            k--;
+            carried -= q;
+            py -= sy * g;
+            px -= sx * g;
+        };
+        for (;;) {
+            const int32_t z = static_cast<int32_t>(carried / L);
+            const bool target = py == ty && px == tx;
+            const std::vector<int32_t> A = Rail::searchRailEnd(z, py, px);
+            if (A.size() >= 3 ||
+                (A.size() == 2 && (FoBuild::searchIndex_rail(A[0]) >= 0 ||
+                                   FoBuild::searchIndex_rail(A[1]) >= 0))) {
+                if (k > 0) back();
+                break;
+            }
+            if (!A.empty()) {
+                const bool walked = k > 0;
+                bool bent = false;
+                for (int32_t r : A)
+                    if (PkJLib::diffAngle90(h, Rail::getAngleYX360(r)) > 30) bent = true;
+                if (bent && walked) back();
+                if (walked) break;
+            }
+            if ((k == 0 && A.empty()) || (k > 0 && target)) {
+                const std::vector<int32_t> R = Rail::getAll_RZYX(z, py, px);
+                if (!R.empty()) {
+                    const std::vector<int32_t> v = Rail::getVectorYX(R[0]);
+                    if (v.size() < 2 || !Bunki::isSet(z, py, px, h, v[0], v[1])) {
+                        if (k > 0) back();
+                        break;
+                    }
+                }
+            }
+            if (k > 0) {
+                if (hasStationCell(getUseMeshRail_Buy(fy, fx, py, px, 19))) {
+                    back();
+                    break;
+                }
+                if (target) break;
+                if (int64_t{k + 1} * g * std::abs(sy) >= 32000 ||
+                    int64_t{k + 1} * g * std::abs(sx) >= 32000)
+                    break;
+                const int32_t ny = py + sy * g, nx = px + sx * g;
+                if (!onTerrain(ny, rymax) || !onTerrain(nx, rxmax)) break;
+                const int32_t nz = static_cast<int32_t>((carried + q) / L);
+                const float hn = Map::getZ_RYX(ny, nx);
+                if (cmd == kCmdTunnel) {
+                    if (nz < -19 || static_cast<float>(nz) > hn) break;
+                } else if (follow) {
+                    if (std::fabs(static_cast<float>(nz) - hn) > 1.0f) break;
+                } else if (cmd != kCmdMorido) {
+                    if (static_cast<float>(nz + 1) < hn) break;
+                }
+            }
+            k++;
+            carried += q;
+            py += sy * g;
+            px += sx * g;
+        }
+    }
+
+    const int32_t ez = static_cast<int32_t>(carried / L), ey = py, ex = px;
+    if (!go) {
+        // Nothing can be laid: the preview shrinks to the first point.
+        cost = 0;
+        if (s == 0) {
+            M::putRail(fz, fy, fx, fz, fy, fx, M::getRailColor_spd(m_iRailSpd), typ == 1);
+            Sub::m_sdwa[kTrackCursorZ] = fz;
+            const bool changed = m_iNZ != fz || m_iNY != fy || m_iNX != fx;
+            m_iNZ = fz;
+            m_iNY = fy;
+            m_iNX = fx;
+            if (changed && m_pfnRepaint) m_pfnRepaint();
+        }
+        return;
+    }
+    cost = getRailCost(int64_t{ez} - fz, int64_t{ey} - fy, int64_t{ex} - fx, m_iRailSpd);
+    if (s == 0) {
+        M::putRail(fz, fy, fx, ez, ey, ex, M::getRailColor_spd(m_iRailSpd), typ == 1);
+        Sub::m_sdwa[kTrackCursorZ] = ez;
+        const bool changed = m_iNZ != ez || m_iNY != ey || m_iNX != ex;
+        m_iNZ = ez;
+        m_iNY = ey;
+        m_iNX = ex;
+        if (changed && m_pfnRepaint) m_pfnRepaint();
+        return;
+    }
+    if (ey == fy && ex == fx) {
+        cost = 0;
+        return;
+    }
+    // Refused by the track store: nothing was laid, so nothing is owed.
+    if (addRail(typ, m_iRailSpd, fz, fy, fx, ez, ey, ex) < 0) {
+        cost = 0;
+        return;
+    }
+    moveOn(ez, ey, ex);
+}
+
+void MainCanvasBuild::moveOn(int32_t ez, int32_t ey, int32_t ex) {
+    const int32_t ms = Sub::m_swa[kMeshSize];
+    const int32_t dz = ez - M::m_iFZ, dy = ey - M::m_iFY, dx = ex - M::m_iFX;
+    M::m_iFZ = ez;
+    M::m_iFY = ey;
+    M::m_iFX = ex;
+    int32_t* w = Sub::m_sdwa;
+    w[kTrackCursorZ] += dz;
+    w[kTrackCursorY] = clampAxis(int64_t{w[kTrackCursorY]} + dy, ms, Map::m_my);
+    w[kTrackCursorX] = clampAxis(int64_t{w[kTrackCursorX]} + dx, ms, Map::m_mx);
+    w[kViewCentreY] = clampAxis(int64_t{w[kViewCentreY]} + dy, ms, Map::m_my);
+    w[kViewCentreX] = clampAxis(int64_t{w[kViewCentreX]} + dx, ms, Map::m_mx);
+    // The 3D views keep the same positions in 1/1000 R.
+    int64_t* l = Sub::m_la;
+    l[kViewCentreFineY] = clampFine(l[kViewCentreFineY] + int64_t{dy} * 1000, ms, Map::m_my);
+    l[kViewCentreFineX] = clampFine(l[kViewCentreFineX] + int64_t{dx} * 1000, ms, Map::m_mx);
+    l[kCursorFineY] = clampFine(l[kCursorFineY] + int64_t{dy} * 1000, ms, Map::m_my);
+    l[kCursorFineX] = clampFine(l[kCursorFineX] + int64_t{dx} * 1000, ms, Map::m_mx);
+}
+
+void MainCanvasBuild::constructRail() {
+    extendRail(1, M::m_iFT);
+    const int64_t c = pendingCost();
+    if (c <= 0) return;
+    Sub::m_la[kStructureBook] = PkJLib::wrapAdd(Sub::m_la[kStructureBook], c);
+    addFund(-c);
+}
+
+void MainCanvasBuild::constructRail(int typ, int spd, int32_t fz, int32_t fy, int32_t fx,
+                                    int32_t tz, int32_t ty, int32_t tx) {
+    addRail(typ, spd, fz, fy, fx, tz, ty, tx);
+    M::m_iFY = -1;
+}
+
+int32_t MainCanvasBuild::addRail(int typ, int spd, int32_t fz, int32_t fy, int32_t fx, int32_t tz,
+                                 int32_t ty, int32_t tx) {
+    if (fy == ty && fx == tx) return -1;
+    const int32_t div = PkJLib::getGCD(ty - fy, tx - fx);
+    const int32_t dy = (ty - fy) / div, dx = (tx - fx) / div;
+    const int h = PkJLib::getAngleYX360(ty - fy, tx - fx);
+    if (Bunki::isSet(fz, fy, fx, h, fy + 4 * dy, fx + 4 * dx))
+        MainCanvasRail::addPoint(fz, fy, fx, h, 1);
+    const int h2 = (h + 180) % 360;
+    if (Bunki::isSet(tz, ty, tx, h2, ty - 4 * dy, tx - 4 * dx))
+        MainCanvasRail::addPoint(tz, ty, tx, h2, 1);
+    const int32_t m = Heisoku::addRail(typ, spd, fz, fy, fx, tz, ty, tx);
+    if (m < 0) return -1;
+    Heisoku::checkSignalAntennaHeisoku(fz, fy, fx);
+    Heisoku::checkSignalAntennaHeisoku(tz, ty, tx);
+    renewTrains();
+
+    if (typ == 3) return m;
+    const bool dug = typ == 2;
+    const std::vector<int32_t> c = dug ? SubRail::getUseMeshRail(fy, fx, ty, tx, -1)
+                                       : getUseMeshRail_Buy(fy, fx, ty, tx, 19);
+    // A station building keeps its cell; dug track does not take over track land, whose cells
+    // may carry a platform's index.
+    std::vector<int32_t> cells;
+    cells.reserve(c.size());
+    for (size_t i = 0; i + 1 < c.size(); i += 2) {
+        const int t = W::getMapTyp(c[i], c[i + 1]);
+        if (t < 0 || t == Map::TYP_STATION || (dug && t == Map::TYP_TRACK)) continue;
+        cells.push_back(c[i]);
+        cells.push_back(c[i + 1]);
+    }
+    if (m_pEconomy) {
+        m_pEconomy->buyTochi(cells, dug);
+    } else {
+        for (size_t i = 0; i + 1 < cells.size(); i += 2)
+            if (!Map::isRoad(cells[i], cells[i + 1]))
+                W::setMapTyp(cells[i], cells[i + 1], dug ? Map::TYP_DUG : Map::TYP_TRACK);
+    }
+    W::clearGroundID(cells);
+    return m;
+}
+
+void MainCanvasBuild::changeSeaLevel(int32_t z, int32_t y, int32_t x) {
+    const int32_t ms = Sub::m_swa[kMeshSize];
+    if (ms <= 0 || y < 0 || x < 0) return;
+    // Every corner of the cell under the point takes the height, on coarse meshes too: a
+    // fixed 10 m would leave most corners of a 40 m cell where they were.
+    const int32_t reach = std::max(100, ms);
+    for (int32_t gy = y / ms; int64_t{gy} * ms < int64_t{y} + reach; gy++) {
+        for (int32_t gx = x / ms; int64_t{gx} * ms < int64_t{x} + reach; gx++) {
+            if (!Map::isNode(gy, gx)) continue;
+            Map::setSLv(gy, gx, z);
+            for (int32_t my = gy - 1; my <= gy; my++)
+                for (int32_t mx = gx - 1; mx <= gx; mx++)
+                    W::clearGroundID(my, mx);
+        }
+    }
+}
+
+void MainCanvasBuild::constructMorido() {
+    const int32_t ms = Sub::m_swa[kMeshSize];
+    const int32_t g = Sub::m_swa[kGridUnit];
+    if (ms <= 0 || g <= 0) return;
+    const int64_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
+    const int64_t nz = m_iNZ, ny = m_iNY, nx = m_iNX;
+    const int64_t n = std::max(std::llabs(ny - fy), std::llabs(nx - fx)) / g;
+    if (n > 0) {
+        int64_t py = -1, px = -1;
+        for (int64_t i = 0; i <= n; i++) {
+            const int32_t z = static_cast<int32_t>(fz + (nz - fz) * i / n);
+            const int32_t y = static_cast<int32_t>(fy + (ny - fy) * i / n);
+            const int32_t x = static_cast<int32_t>(fx + (nx - fx) * i / n);
+            const int64_t my = y / ms, mx = x / ms;
+            if (i == 0 || my != py || mx != px || i == n) changeSeaLevel(z, y, x);
+            py = my;
+            px = mx;
+        }
+    }
+    constructRail();
+}
+
+void MainCanvasBuild::constructTunnel() {
+    const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
+    const int32_t nz = m_iNZ, ny = m_iNY, nx = m_iNX;
+    const int64_t previewed = pendingCost();
+    if (previewed <= 0 || (ny == fy && nx == fx)) return;
+    const std::vector<int32_t> p = SubRail::divisionMesh(fz, fy, fx, nz, ny, nx);
+    int32_t ez = fz, ey = fy, ex = fx;
+    int64_t laid = 0;
+    bool whole = true;
+    for (size_t i = 0; i + 5 < p.size(); i += 3) {
+        const int32_t pz = p[i], py = p[i + 1], px = p[i + 2];
+        const int32_t qz = p[i + 3], qy = p[i + 4], qx = p[i + 5];
+        if (py == qy && px == qx) continue;
+        const bool covered = Map::getZ_RYX(py, px) >= static_cast<float>(pz + 50) &&
+                             Map::getZ_RYX(qy, qx) >= static_cast<float>(qz + 50);
+        if (addRail(covered ? 3 : 2, m_iRailSpd, pz, py, px, qz, qy, qx) < 0) {
+            whole = false;
+            break;
+        }
+        laid += getRailCost(int64_t{qz} - pz, int64_t{qy} - py, int64_t{qx} - px, m_iRailSpd);
+        ez = qz;
+        ey = qy;
+        ex = qx;
+    }
+    // Cut short by a full track store: only what stands is paid for.
+    const int64_t c = whole ? previewed : laid;
+    if (ey != fy || ex != fx) moveOn(ez, ey, ex);
+    pendingCost() = c;
+    if (c <= 0) return;
+    Sub::m_la[kStructureBook] = PkJLib::wrapAdd(Sub::m_la[kStructureBook], c);
+    addFund(-c);
+}
+
+// ---------------------------------------------------------------- candidate lists
+
+namespace {
+
+void appendEnds(std::vector<int32_t>& out, int32_t n) {
+    const size_t i = static_cast<size_t>(n);
+    out.insert(out.end(), {n, Rail::m_iFY[i], Rail::m_iFX[i], Rail::m_iTY[i], Rail::m_iTX[i]});
+}
+
+void appendCrossings(std::vector<int32_t>& out, int32_t my, int32_t mx, bool be) {
+    for (int32_t n : Rail::getAllM(my, mx, be)) {
+        const std::vector<int32_t> c = Rail::getCrossM(n, my, mx);
+        if (c.size() != 4) continue;
+        out.insert(out.end(), {n, c[0], c[1], c[2], c[3]});
+    }
+}
+
+} // namespace
+
+std::vector<int32_t> MainCanvasBuild::getRailListR(bool be) {
+    std::vector<int32_t> out;
+    for (int32_t n : Rail::getAllR(Sub::m_sdwa[kTrackCursorY], Sub::m_sdwa[kTrackCursorX], be))
+        appendEnds(out, n);
+    return out;
+}
+
+std::vector<int32_t> MainCanvasBuild::getRailListRA(bool be) {
+    std::vector<int32_t> out;
+    for (int32_t n : Rail::getAllR(M::m_iFY, M::m_iFX, Sub::m_sdwa[kTrackCursorY],
+                                   Sub::m_sdwa[kTrackCursorX], be))
+        appendEnds(out, n);
+    return out;
+}
+
+std::vector<int32_t> MainCanvasBuild::getRailListM(bool be) {
+    std::vector<int32_t> out;
+    appendCrossings(out, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], be);
+    return out;
+}
+
+std::vector<int32_t> MainCanvasBuild::getRailListM(bool be, bool range) {
+    if (!range) return getRailListM(be);
+    const int32_t r0 = std::min<int32_t>(M::m_iFY, Sub::m_swa[kCursorRow]);
+    const int32_t r1 = std::max<int32_t>(M::m_iFY, Sub::m_swa[kCursorRow]);
+    const int32_t c0 = std::min<int32_t>(M::m_iFX, Sub::m_swa[kCursorCol]);
+    const int32_t c1 = std::max<int32_t>(M::m_iFX, Sub::m_swa[kCursorCol]);
+    std::vector<int32_t> out;
+    for (int32_t my = std::max(r0, 0); my <= r1 && my < Map::m_my; my++)
+        for (int32_t mx = std::max(c0, 0); mx <= c1 && mx < Map::m_mx; mx++)
+            appendCrossings(out, my, mx, be);
+    return PkJLib::eraseRepeatN(out, 5);
+}
+
+// ---------------------------------------------------------------- removing and changing track
+
+void MainCanvasBuild::removeRail() {
+    const std::vector<int32_t> list = M::m_iaRailList;
+    Train::setNonPlacement_Rail(list);
+    for (size_t i = 0; i < list.size(); i += 5) {
+        const int32_t n = list[i];
+        if (!Rail::isValid(n)) continue;
+        const size_t k = static_cast<size_t>(n & Rail::MASK);
+        const int32_t fy = Rail::m_iFY[k], fx = Rail::m_iFX[k];
+        const int32_t ty = Rail::m_iTY[k], tx = Rail::m_iTX[k];
+        // A middle piece takes its whole platform along, and a station may go with it: their
+        // cells and travelers must not keep pointing at them.
+        std::vector<int32_t> stations, cells;
+        for (int32_t p = 0; p < FoBuild::size(); p++) {
+            if (!FoBuild::isValid(p) || FoBuild::m_ri[static_cast<size_t>(p)] != (n & Rail::MASK))
+                continue;
+            const int32_t fo = FoBuild::m_fo[static_cast<size_t>(p)];
+            stations.push_back(Form::getSt(fo));
+            for (int32_t q : FoBuild::getAll_Form(fo)) {
+                const size_t j = static_cast<size_t>(q);
+                const std::vector<int32_t> u = SubRail::getUseMeshRail(
+                    FoBuild::m_fy[j], FoBuild::m_fx[j], FoBuild::m_ty[j], FoBuild::m_tx[j], 19);
+                cells.insert(cells.end(), u.begin(), u.end());
+            }
+        }
+        Heisoku::removeRail(n);
+        for (size_t j = 0; j + 1 < cells.size(); j += 2)
+            setIdxForm(cells[j], cells[j + 1]);
+        for (int32_t st : PkJLib::eraseRepeat(stations))
+            if (st >= 0 && !Station::isValid(st) && m_pfnRemoveStationTravelers)
+                m_pfnRemoveStationTravelers(st);
+        const std::vector<int32_t> c = SubRail::getUseMeshRail(fy, fx, ty, tx, 19);
+        for (size_t j = 0; j + 1 < c.size(); j += 2) {
+            const int32_t my = c[j], mx = c[j + 1];
+            setIdxForm(my, mx);
+            // Only the land the track stood on goes back: a river, a road or a station
+            // building under the corridor keeps what it is.
+            const int t = W::getMapTyp(my, mx);
+            if ((t == Map::TYP_TRACK || t == Map::TYP_DUG) &&
+                Rail::getAllM_main(my, mx, -32768, 32767).empty())
+                W::setMapTyp(my, mx, Map::TYP_BOUGHT);
+        }
+        addFund(-kRemoveRailCost);
+    }
+    // A run cut in two has a section of its own on one side: trains re-claim theirs.
+    renewTrains();
+    if (m_pfnDropPassengerList) m_pfnDropPassengerList();
+}
+
+void MainCanvasBuild::changeRail() {
+    const std::vector<int32_t> list = M::m_iaRailList;
+    std::vector<int32_t> changed;
+    for (size_t i = 0; i < list.size(); i += 5) {
+        const int32_t n = list[i];
+        if (!Rail::isValid(n)) continue;
+        const int32_t k = n & Rail::MASK;
+        if (Rail::getSpd(k) == m_iRailSpd) continue;
+        Rail::setSpd(k, m_iRailSpd);
+        addFund(-getRailCost(Rail::length_cm(k), m_iRailSpd));
+        changed.push_back(k);
+    }
+    // Track of two classes must meet at a block boundary, and one whose classes now agree
+    // may have lost its reason.
+    for (int32_t k : changed)
+        Heisoku::checkSignalAntennaHeisoku_rail(k);
+    if (!changed.empty()) renewTrains();
+}
+
+// ---------------------------------------------------------------- the select key
+
+bool MainCanvasBuild::selectTrack() {
+    extendRail(0, M::m_iFT);
+    const int64_t c = pendingCost();
+    if (c <= 0) return false;
+    if (m_pEconomy && !m_pEconomy->checkCost(c)) return false;
+    if (m_iCmdNow == kCmdMorido)
+        constructMorido();
+    else if (m_iCmdNow == kCmdTunnel)
+        constructTunnel();
+    else
+        constructRail();
+    return true;
+}
+
+void MainCanvasBuild::gesturePreview(int kind) {
+    if (kind >= 0 && kind <= 2) {
+        extendRail(0, kind);
+        return;
+    }
+    int mode;
+    switch (kind) {
+    case 100: // buying land: priced, nothing changes yet
+        mode = -1;
+        break;
+    case 101: // selling land
+        mode = -2;
+        break;
+    case 200: // range removal of track
+        mode = -10;
+        break;
+    case 400: // terrain editing
+        mode = -11;
+        break;
+    default:
+        return;
+    }
+    selectRegion(M::m_iFY, M::m_iFX, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], mode);
+}

@@ -1,0 +1,730 @@
+#include "passengers/Traveler.h"
+
+#include "passengers/Destination.h"
+#include "passengers/Route.h"
+#include "passengers/Transfer.h"
+#include "rail/Form.h"
+#include "rail/Rail.h"
+#include "rail/Station.h"
+#include "runtime/PkJLib.h"
+#include "trains/Train.h"
+#include "trains/Train_rs.h"
+#include "world/Block.h"
+#include "world/Map.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
+std::vector<int16_t> Traveler::m_swDI;
+std::vector<int8_t> Traveler::m_sbDTI;
+std::vector<int8_t> Traveler::m_sbTRI;
+std::vector<int32_t> Traveler::m_sdwFT;
+std::vector<int16_t> Traveler::m_swNP;
+int32_t Traveler::m_max = 32768;
+int32_t Traveler::m_timesc = 4000;
+
+int64_t Traveler::s_clock = 0;
+std::vector<int64_t> Traveler::s_sync;
+std::vector<int64_t> Traveler::s_due;
+std::vector<Traveler::Due> Traveler::s_heap;
+std::vector<std::vector<int16_t>> Traveler::s_riders;
+int32_t Traveler::s_free = 0;
+std::vector<Traveler::Record> Traveler::s_records;
+
+namespace {
+
+constexpr int64_t kNone = INT64_MAX;
+
+int persons(int t) {
+    return t >= 0 && t < Traveler::size() ? Traveler::m_swNP[static_cast<size_t>(t)] : 0;
+}
+
+// The stations' waiting lists count persons through the units.
+const bool kBound = (WaitingRide::m_pfnPersons = persons, true);
+
+int32_t clamp32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A train takes nobody off by a negative load; this does, never below zero.
+void unload(int32_t ti, int32_t p) {
+    if (!Train::isValid(ti)) return;
+    int32_t& a = Train::m_iPassenger[static_cast<size_t>(ti)];
+    a = std::max(0, a - p);
+}
+
+// Boarding happens when the standing time is over; the quickest train to the next station is
+// looked up as if the boarding train still stood at its platform, which it does.
+class StandingAtPlatform {
+public:
+    explicit StandingAtPlatform(int32_t ti) : m_ti(static_cast<size_t>(ti)) {
+        m_sp = Train::m_SP[m_ti];
+        m_np = Train::m_NP[m_ti];
+        if (Train::m_NF[m_ti] >= 0 && !Train::isStopStation(ti)) {
+            Train::m_SP[m_ti] = std::min(m_sp, -1);
+            Train::m_NP[m_ti] = 0;
+        }
+    }
+    ~StandingAtPlatform() {
+        Train::m_SP[m_ti] = m_sp;
+        Train::m_NP[m_ti] = m_np;
+    }
+    StandingAtPlatform(const StandingAtPlatform&) = delete;
+    StandingAtPlatform& operator=(const StandingAtPlatform&) = delete;
+
+private:
+    size_t m_ti;
+    int32_t m_sp;
+    int64_t m_np;
+};
+
+} // namespace
+
+// ---- bookkeeping ----
+
+void Traveler::ensure() {
+    (void)kBound;
+    const size_t n = m_swDI.size();
+    if (s_sync.size() == n && s_due.size() == n && m_sbDTI.size() == n && m_sbTRI.size() == n &&
+        m_sdwFT.size() == n && m_swNP.size() == n)
+        return;
+    // Arrays replaced from outside: take them as they are.
+    m_sbDTI.resize(n, 0);
+    m_sbTRI.resize(n, 0);
+    m_sdwFT.resize(n, 0);
+    m_swNP.resize(n, 0);
+    rebuild();
+}
+
+void Traveler::rebuild() {
+    const size_t n = m_swDI.size();
+    s_sync.assign(n, s_clock);
+    s_due.assign(n, kNone);
+    s_heap.clear();
+    s_riders.clear();
+    s_free = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(n); i++) {
+        if (!isValid(i)) continue;
+        schedule(i);
+        const int32_t ti = getTrain(i);
+        if (ti >= 0) addRider(ti, i);
+    }
+}
+
+bool Traveler::isTrainLeg(int32_t n) {
+    return Destination::isTrain(m_swDI[at(n)], m_sbDTI[at(n)]);
+}
+
+int32_t Traveler::getFT(int32_t n) {
+    ensure();
+    if (!isValid(n)) return 0;
+    if (isTrainLeg(n)) return m_sdwFT[at(n)];
+    return clamp32(int64_t{m_sdwFT[at(n)]} + (s_clock - s_sync[at(n)]));
+}
+
+void Traveler::setFT(int32_t n, int32_t ft) {
+    m_sdwFT[at(n)] = ft;
+    s_sync[at(n)] = s_clock;
+    schedule(n);
+}
+
+void Traveler::schedule(int32_t n) {
+    s_due[at(n)] = kNone;
+    if (!isValid(n)) return;
+    int64_t due = kNone;
+    const int32_t ft = m_sdwFT[at(n)];
+    if (isTrainLeg(n)) {
+        if (ft >= 0) due = s_clock;
+    } else {
+        const int32_t t = Destination::getScheduledSpeedRoute(m_swDI[at(n)], m_sbDTI[at(n)],
+                                                              m_sbTRI[at(n)]);
+        const int64_t lim = int64_t{std::max(t, 0)} * Route::TICKS;
+        due = s_sync[at(n)] + (lim - ft);
+    }
+    if (due == kNone) return;
+    s_due[at(n)] = due;
+    // Steps of units that moved on or went linger in the heap; drop them now and then.
+    if (s_heap.size() > 64 && s_heap.size() > 4 * m_swDI.size()) {
+        s_heap.clear();
+        for (size_t i = 0; i < s_due.size(); i++)
+            if (s_due[i] != kNone) s_heap.push_back({s_due[i], static_cast<int32_t>(i)});
+        std::make_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
+        return;
+    }
+    s_heap.push_back({due, n});
+    std::push_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
+}
+
+void Traveler::addRider(int32_t ti, int32_t n) {
+    if (ti < 0) return;
+    if (s_riders.size() <= static_cast<size_t>(ti)) s_riders.resize(static_cast<size_t>(ti) + 1);
+    s_riders[static_cast<size_t>(ti)].push_back(static_cast<int16_t>(n));
+}
+
+void Traveler::delRider(int32_t ti, int32_t n) {
+    if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return;
+    auto& r = s_riders[static_cast<size_t>(ti)];
+    const auto it = std::find(r.begin(), r.end(), static_cast<int16_t>(n));
+    if (it != r.end()) {
+        *it = r.back();
+        r.pop_back();
+    }
+}
+
+void Traveler::free(int32_t n) {
+    m_swDI[at(n)] = -1;
+    m_sdwFT[at(n)] = 0;
+    m_swNP[at(n)] = 0;
+    s_due[at(n)] = kNone;
+    if (n < s_free) s_free = n;
+}
+
+// ---- store ----
+
+int32_t Traveler::getNewIndex() {
+    ensure();
+    const int32_t n = size();
+    int32_t i = std::max(s_free, 0);
+    while (i < n && m_swDI[at(i)] >= 0)
+        i++;
+    s_free = i;
+    if (i < n) return i;
+    if (n >= m_max || n >= 32768) return -1;
+    resize(n + 1);
+    return n;
+}
+
+int32_t Traveler::add(int32_t di, int32_t ft, int32_t np) {
+    if (di < 0 || di > INT16_MAX) return -1;
+    const int32_t n = getNewIndex();
+    if (n < 0) return FULL;
+    m_swDI[at(n)] = static_cast<int16_t>(di);
+    m_sbDTI[at(n)] = 0;
+    m_sbTRI[at(n)] = 0;
+    m_swNP[at(n)] = static_cast<int16_t>(std::clamp<int32_t>(np, 0, PERSONS_MAX));
+    setFT(n, ft);
+    return n;
+}
+
+int32_t Traveler::createClone(int32_t n, int32_t p) {
+    if (!isValid(n)) return -1;
+    const int32_t ft = getFT(n);
+    const int32_t c = getNewIndex();
+    if (c < 0) return -1;
+    m_swDI[at(c)] = m_swDI[at(n)];
+    m_sbDTI[at(c)] = m_sbDTI[at(n)];
+    m_sbTRI[at(c)] = m_sbTRI[at(n)];
+    m_swNP[at(c)] = static_cast<int16_t>(std::clamp<int32_t>(p, 0, PERSONS_MAX));
+    setFT(c, ft);
+    const int32_t ti = getTrain(c);
+    if (ti >= 0) addRider(ti, c);
+    return c;
+}
+
+void Traveler::remove(int32_t n) {
+    ensure();
+    if (!isValid(n)) return;
+    const int32_t ti = getTrain(n);
+    if (ti >= 0) {
+        unload(ti, m_swNP[at(n)]);
+        delRider(ti, n);
+    } else if (isWaiting(n)) {
+        Station::delWaitingRide(getStationIndex(n), n);
+    }
+    free(n);
+}
+
+void Traveler::init() {
+    m_swDI.clear();
+    m_sbDTI.clear();
+    m_sbTRI.clear();
+    m_sdwFT.clear();
+    m_swNP.clear();
+    Station::clearWaitingRide();
+    Train::clearPassenger();
+    rebuild();
+}
+
+void Traveler::reset() {
+    s_clock = 0;
+    forgetRecord(-1);
+    init();
+    m_max = 32768;
+    m_timesc = 4000;
+}
+
+void Traveler::resize(int32_t n) {
+    ensure();
+    if (n < 0) n = 0;
+    const size_t c = static_cast<size_t>(n);
+    for (int32_t i = n; i < size(); i++)
+        remove(i);
+    m_swDI.resize(c, -1);
+    m_sbDTI.resize(c, 0);
+    m_sbTRI.resize(c, 0);
+    m_sdwFT.resize(c, 0);
+    m_swNP.resize(c, 0);
+    s_sync.resize(c, s_clock);
+    s_due.resize(c, kNone);
+    if (s_free > n) s_free = n;
+}
+
+int32_t Traveler::count() {
+    int32_t c = 0;
+    for (int16_t d : m_swDI)
+        c += d >= 0;
+    return c;
+}
+
+void Traveler::flush() {
+    ensure();
+    for (int32_t n = 0; n < size(); n++) {
+        if (!isValid(n) || isTrainLeg(n)) continue;
+        m_sdwFT[at(n)] = getFT(n);
+        s_sync[at(n)] = s_clock;
+    }
+}
+
+size_t Traveler::getBookkeepingBytes() {
+    size_t b = s_sync.capacity() * sizeof(int64_t) + s_due.capacity() * sizeof(int64_t) +
+               s_heap.capacity() * sizeof(Due) + s_riders.capacity() * sizeof(s_riders[0]);
+    for (const auto& r : s_riders)
+        b += r.capacity() * sizeof(int16_t);
+    return b;
+}
+
+// ---- walking ----
+
+void Traveler::advance(int64_t aft) {
+    ensure();
+    if (aft > 0) s_clock += aft;
+    std::vector<int32_t> fired;
+    while (!s_heap.empty() && s_heap.front().at <= s_clock) {
+        const Due d = s_heap.front();
+        std::pop_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
+        s_heap.pop_back();
+        if (d.n < size() && s_due[at(d.n)] == d.at && isValid(d.n)) {
+            s_due[at(d.n)] = kNone;
+            fired.push_back(d.n);
+        }
+    }
+    // Highest index first, as the whole store is walked.
+    std::sort(fired.begin(), fired.end(), std::greater<int32_t>());
+    for (int32_t n : fired)
+        step(n);
+}
+
+void Traveler::step(int32_t n) {
+    const int32_t di = m_swDI[at(n)];
+    int32_t ft = getFT(n);
+    int leg = m_sbDTI[at(n)];
+    int e = m_sbTRI[at(n)];
+    if (isTrainLeg(n)) {
+        if (ft < 0) return;
+        const int32_t st = Destination::getStationIndex(di, leg, e);
+        if (Destination::getStationIndex(di, leg, e + 1) >= 0 && Station::isValid(st)) {
+            Station::addWaitingRide(st, n);
+            setFT(n, WAITING);
+            return;
+        }
+        // A train leg with nowhere to ride to is behind the unit already.
+        e = Transfer::ENTRIES;
+    }
+    for (;;) {
+        if (e < Transfer::ENTRIES && !Destination::isEndRoute(di, leg, e)) {
+            const int32_t t = Destination::getScheduledSpeedRoute(di, leg, e);
+            const int64_t lim = int64_t{std::max(t, 0)} * Route::TICKS;
+            if (ft < lim) break;
+            ft = clamp32(ft - lim);
+            e++;
+            if (e < Transfer::ENTRIES && !Destination::isEndRoute(di, leg, e)) continue;
+        }
+        // The leg is walked: the next one starts in the next step.
+        e = 0;
+        leg++;
+        if (leg >= Destination::LEGS || Destination::isEndTransfer(di, leg)) {
+            free(n);
+            return;
+        }
+        break;
+    }
+    m_sbDTI[at(n)] = static_cast<int8_t>(leg);
+    m_sbTRI[at(n)] = static_cast<int8_t>(e);
+    setFT(n, ft);
+}
+
+// ---- trains ----
+
+void Traveler::forgetRecord(int32_t ti) {
+    if (ti < 0)
+        s_records.clear();
+    else if (static_cast<size_t>(ti) < s_records.size())
+        s_records[at(ti)].known = false;
+}
+
+const Traveler::Record& Traveler::record(int32_t ti) {
+    if (s_records.size() <= static_cast<size_t>(ti)) s_records.resize(static_cast<size_t>(ti) + 1);
+    Record& r = s_records[at(ti)];
+    // Records change only where forgetRecord is told; this catches one replaced all the same.
+    if (r.known && r.size > 0 && Train::getDiaFo(ti, 0) == r.fo0 &&
+        Train::getDiaLe(ti, r.size) < 0 && Train::getDiaLe(ti, r.size - 1) >= 0)
+        return r;
+    r.known = true;
+    r.size = Train::getDiaSize(ti);
+    r.fo0 = static_cast<int16_t>(Train::getDiaFo(ti, 0));
+    r.forms.clear();
+    for (int e = 0; e < r.size; e++) {
+        const int16_t fo = static_cast<int16_t>(Train::getDiaFo(ti, e));
+        if (std::find(r.forms.begin(), r.forms.end(), fo) == r.forms.end()) r.forms.push_back(fo);
+    }
+    return r;
+}
+
+bool Traveler::callsAt(const Record& r, int32_t st) {
+    for (int16_t fo : r.forms)
+        if (Form::getSt(fo) == st) return true;
+    return false;
+}
+
+// Train::searchFirstArrive over the trains that call at fs (highest index first): a train
+// whose record does not call at both stations arrives at neither.
+int32_t Traveler::firstArrive(int32_t fs, int32_t ts, const std::vector<int32_t>& trains) {
+    int32_t best = -1;
+    int64_t bt = 0;
+    for (int32_t n : trains) {
+        if (!callsAt(record(n), ts)) continue;
+        const int64_t t = Train::searchArrive(n, fs, ts);
+        if (t > 0 && (best < 0 || t < bt)) {
+            best = n;
+            bt = t;
+        }
+    }
+    return best;
+}
+
+std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
+    ensure();
+    std::vector<int32_t> r{0, 0, 0};
+    if (!Train::isValid(ti)) return r;
+    const int32_t st = Form::getSt(Train::m_NF[at(ti)]);
+    if (!Station::isValid(st)) return r;
+    std::vector<int32_t> waiting;
+    for (int16_t u : Station::m_wrT[at(st)].m_swT)
+        if (u >= 0 && isWaiting(u) && getStationIndex(u) == st) waiting.push_back(u);
+    std::sort(waiting.begin(), waiting.end(), std::greater<int32_t>());
+    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+    if (waiting.empty()) return r;
+
+    const StandingAtPlatform standing(ti);
+    // One stop asks the same question for many units: each next station is looked up once,
+    // among the trains that call here.
+    std::vector<int32_t> calling;
+    for (int32_t n = Train::size() - 1; n >= 0; n--)
+        if (Train::isService(n) && callsAt(record(n), st)) calling.push_back(n);
+    std::unordered_map<int32_t, int32_t> first;
+    for (int32_t u : waiting) {
+        const int32_t di = m_swDI[at(u)];
+        const int leg = m_sbDTI[at(u)], e = m_sbTRI[at(u)];
+        const int32_t nx = Destination::getStationIndex(di, leg, e + 1);
+        if (nx < 0) continue;
+        auto it = first.find(nx);
+        if (it == first.end()) it = first.emplace(nx, firstArrive(st, nx, calling)).first;
+        if (it->second != ti) continue;
+        const int32_t p = m_swNP[at(u)];
+        const int32_t k = Train::addPassenger(ti, p);
+        if (k <= 0) break;
+        if (k < p) {
+            const int32_t c = createClone(u, p - k);
+            if (c < 0) {
+                unload(ti, k);
+                break;
+            }
+            Station::addWaitingRide(st, c);
+            m_swNP[at(u)] = static_cast<int16_t>(k);
+        }
+        Station::delWaitingRide(st, u);
+        setFT(u, -1 - ti);
+        m_sbTRI[at(u)] = static_cast<int8_t>(e + 1);
+        addRider(ti, u);
+        r[0] += k;
+        if (e == 0) r[Map::isHouse(Destination::getTypeStart(di)) ? 1 : 2] += k;
+    }
+    return r;
+}
+
+std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
+    ensure();
+    std::vector<int32_t> r{0, 0, 0};
+    if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return r;
+    std::vector<int32_t> off;
+    for (int16_t u : s_riders[at(ti)])
+        if (isValid(u) && getTrain(u) == ti && getStationIndex(u) == st) off.push_back(u);
+    std::sort(off.begin(), off.end(), std::greater<int32_t>());
+    off.erase(std::unique(off.begin(), off.end()), off.end());
+    for (int32_t u : off) {
+        const int32_t di = m_swDI[at(u)];
+        const int leg = m_sbDTI[at(u)], e = m_sbTRI[at(u)];
+        const int32_t p = m_swNP[at(u)];
+        unload(ti, p);
+        delRider(ti, u);
+        r[0] += p;
+        if (Destination::getStationIndex(di, leg, e + 1) >= 0) {
+            setFT(u, WAITING);
+            Station::addWaitingRide(st, u);
+            continue;
+        }
+        r[Map::isHouse(Destination::getTypeEnd(di)) ? 1 : 2] += p;
+        if (leg + 1 >= Destination::LEGS || Destination::isEndTransfer(di, leg + 1)) {
+            free(u);
+            continue;
+        }
+        m_sbDTI[at(u)] = static_cast<int8_t>(leg + 1);
+        m_sbTRI[at(u)] = 0;
+        setFT(u, 0);
+    }
+    return r;
+}
+
+void Traveler::setTrainNonPlacement(int32_t ti) {
+    ensure();
+    if (ti >= 0 && static_cast<size_t>(ti) < s_riders.size()) {
+        const std::vector<int16_t> riders = s_riders[at(ti)];
+        for (int16_t u : riders)
+            if (getTrain(u) == ti) remove(u);
+        s_riders[at(ti)].clear();
+    }
+    Train::setNonPlacement(ti);
+}
+
+void Traveler::setTrainNonPlacement_Rail(int32_t rn) {
+    if (rn < 0) return;
+    rn &= Rail::MASK;
+    for (int32_t ti = 0; ti < Train::size(); ti++) {
+        if (!Train::isArrange(ti)) continue;
+        for (int32_t c : Train_rs::getAllRS(Train::m_rs[at(ti)])) {
+            const size_t p = static_cast<size_t>(c) * 2;
+            if (Train_rs::m_ari[p] >= 0 && ((Train_rs::m_ari[p] & Rail::MASK) == rn ||
+                                            (Train_rs::m_ari[p + 1] & Rail::MASK) == rn)) {
+                setTrainNonPlacement(ti);
+                break;
+            }
+        }
+    }
+}
+
+void Traveler::setTrainNonPlacement_Rail(const std::vector<int32_t>& list) {
+    for (size_t i = 0; i < list.size(); i += 5)
+        setTrainNonPlacement_Rail(list[i]);
+}
+
+void Traveler::setTrainNonPlacement_RZYX(int32_t rz, int32_t ry, int32_t rx) {
+    for (int32_t r : Rail::getAll_RZYX(rz, ry, rx))
+        setTrainNonPlacement_Rail(r);
+}
+
+// ---- removals ----
+
+void Traveler::remove_Station(int32_t si) {
+    const std::vector<int32_t> legs = Transfer::remove_Station(si);
+    if (legs.empty()) return;
+    const std::vector<int32_t> dests = Destination::remove_Transfer(legs);
+    if (dests.empty()) return;
+    // A ring that kept a gone destination would send its people on whatever trip takes the
+    // slot next.
+    std::vector<uint8_t> gone(static_cast<size_t>(Destination::size()), 0);
+    for (int32_t d : dests)
+        gone[static_cast<size_t>(d)] = 1;
+    for (std::vector<int16_t>* ring : {&Block::m_swaDH, &Block::m_swaDO})
+        for (int16_t& e : *ring)
+            if (e >= 0 && static_cast<size_t>(e) < gone.size() && gone[static_cast<size_t>(e)])
+                e = -1;
+    remove_Destination(dests);
+}
+
+void Traveler::remove_Destination(const std::vector<int32_t>& da) {
+    ensure();
+    if (da.empty()) return;
+    const int32_t top = *std::max_element(da.begin(), da.end());
+    if (top < 0) return;
+    std::vector<uint8_t> gone(static_cast<size_t>(top) + 1, 0);
+    for (int32_t d : da)
+        if (d >= 0) gone[static_cast<size_t>(d)] = 1;
+    for (int32_t n = size() - 1; n >= 0; n--) {
+        const int16_t d = m_swDI[at(n)];
+        if (d >= 0 && d <= top && gone[static_cast<size_t>(d)]) remove(n);
+    }
+}
+
+bool Traveler::isUseDestination(int32_t di) {
+    if (di < 0) return false;
+    for (int16_t d : m_swDI)
+        if (d == di) return true;
+    return false;
+}
+
+void Traveler::renewStationWaitingRide() {
+    ensure();
+    rebuild(); // the arrays are taken as exact
+    Station::clearWaitingRide();
+    for (int32_t n = 0; n < size(); n++)
+        if (isWaiting(n)) Station::addWaitingRide(getStationIndex(n), n);
+}
+
+void Traveler::renewTrainPassenger() {
+    ensure();
+    forgetRecord(-1);
+    Train::clearPassenger();
+    for (int32_t n = 0; n < size(); n++) {
+        const int32_t ti = getTrain(n);
+        if (Train::isValid(ti)) Train::m_iPassenger[at(ti)] += m_swNP[at(n)];
+    }
+}
+
+// ---- queries ----
+
+bool Traveler::isStart(int32_t n) { return isValid(n) && getFT(n) >= 0; }
+
+int32_t Traveler::getTrain(int32_t n) {
+    if (!isValid(n) || !isTrainLeg(n)) return -1;
+    const int32_t ft = m_sdwFT[at(n)];
+    return ft < 0 && ft != WAITING ? -1 - ft : -1;
+}
+
+bool Traveler::isWaiting(int32_t n) {
+    return isValid(n) && isTrainLeg(n) && m_sdwFT[at(n)] == WAITING;
+}
+
+int32_t Traveler::getRoute(int32_t n, int i) {
+    return isValid(n) ? Destination::getRoute(m_swDI[at(n)], m_sbDTI[at(n)], i) : -1;
+}
+
+int32_t Traveler::getRouteEnd(int32_t n) {
+    return isValid(n) ? Destination::getRouteEnd(m_swDI[at(n)], m_sbDTI[at(n)]) : -1;
+}
+
+int32_t Traveler::getTransferIndex(int32_t n) {
+    return isValid(n) ? Destination::getTI(m_swDI[at(n)], m_sbDTI[at(n)]) : -1;
+}
+
+int32_t Traveler::getTransferEnd(int32_t n) {
+    return isValid(n) ? Destination::getTIEnd(m_swDI[at(n)]) : -1;
+}
+
+int Traveler::getTypeStart(int32_t n) {
+    return isValid(n) ? Destination::getTypeStart(m_swDI[at(n)]) : -1;
+}
+
+int Traveler::getTypeEnd(int32_t n) {
+    return isValid(n) ? Destination::getTypeEnd(m_swDI[at(n)]) : -1;
+}
+
+int32_t Traveler::getStationIndex(int32_t n) {
+    if (!isValid(n)) return -1;
+    return Destination::getStationIndex(m_swDI[at(n)], m_sbDTI[at(n)], m_sbTRI[at(n)]);
+}
+
+int32_t Traveler::getStationIndexEnd(int32_t n) {
+    if (!isValid(n) || !isTrainLeg(n)) return -1;
+    const int32_t t = getTransferIndex(n);
+    const int32_t e = Transfer::getRIEnd(t);
+    return e >= Transfer::STATION ? e - Transfer::STATION : -1;
+}
+
+J_String Traveler::getStationName(int32_t n) { return Station::getName(getStationIndex(n)); }
+
+J_String Traveler::getStationNameEnd(int32_t n) {
+    return Station::getName(getStationIndexEnd(n));
+}
+
+std::vector<int32_t> Traveler::getRYX(int32_t n) {
+    if (!isValid(n)) return {};
+    const int32_t ti = getTrain(n);
+    if (ti >= 0) return Train::isArrange(ti) ? Train::getRCYX(ti, 0) : std::vector<int32_t>{};
+    if (isTrainLeg(n)) {
+        const int32_t st = getStationIndex(n);
+        if (!Station::isValid(st)) return {};
+        return {Station::m_y[at(st)] * Map::m_ms + Map::m_ms / 2,
+                Station::m_x[at(st)] * Map::m_ms + Map::m_ms / 2};
+    }
+    return Route::getRYX(getRoute(n, m_sbTRI[at(n)]), std::max(getFT(n), 0));
+}
+
+std::vector<float> Traveler::getRYXf(int32_t n) {
+    if (!isValid(n)) return {};
+    const int32_t ti = getTrain(n);
+    if (ti >= 0 && Train::isArrange(ti)) return {Train::getRCYf(ti, 0), Train::getRCXf(ti, 0)};
+    if (isTrainLeg(n)) {
+        const std::vector<int32_t> p = getRYX(n);
+        if (p.empty()) return {};
+        return {static_cast<float>(p[0]), static_cast<float>(p[1])};
+    }
+    return Route::getRYXf(getRoute(n, m_sbTRI[at(n)]), std::max(getFT(n), 0));
+}
+
+int Traveler::getAngle(int32_t n) {
+    if (!isValid(n)) return -1;
+    const int32_t ti = getTrain(n);
+    if (ti >= 0) return Train::isArrange(ti) ? Train::getAngleYX360(ti, 0) : -1;
+    if (isTrainLeg(n)) return 0;
+    return Route::getAngle(getRoute(n, m_sbTRI[at(n)]));
+}
+
+float Traveler::getAngleZ(int32_t n) {
+    const int32_t ti = getTrain(n);
+    return ti >= 0 && Train::isArrange(ti) ? Train::getAngleZ(ti, 0) : 0.0f;
+}
+
+std::vector<int32_t> Traveler::searchIndex(int32_t y, int32_t x, int32_t s) {
+    std::vector<int32_t> out;
+    for (int32_t n = 0; n < size(); n++) {
+        if (!isStart(n)) continue;
+        const std::vector<int32_t> p = getRYX(n);
+        if (p.size() == 2 && std::abs(p[0] - y) <= s && std::abs(p[1] - x) <= s)
+            out.push_back(n);
+    }
+    return out;
+}
+
+std::vector<int32_t> Traveler::group(const std::vector<int32_t>& units, bool sort) {
+    std::vector<int32_t> pairs;
+    for (int32_t u : units) {
+        const int32_t st = getStationIndexEnd(u);
+        size_t k = 0;
+        while (k < pairs.size() && pairs[k] != st)
+            k += 2;
+        if (k < pairs.size())
+            pairs[k + 1] += m_swNP[at(u)];
+        else
+            pairs.insert(pairs.end(), {st, m_swNP[at(u)]});
+    }
+    return sort ? PkJLib::sortAry(pairs, 2, 1, true) : pairs;
+}
+
+std::vector<int32_t> Traveler::getTakeTrainList(int32_t ti) {
+    ensure();
+    std::vector<int32_t> out;
+    if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return out;
+    for (int16_t u : s_riders[at(ti)])
+        if (getTrain(u) == ti) out.push_back(u);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<int32_t> Traveler::getPassengerList(int32_t ti) {
+    return group(getTakeTrainList(ti), false);
+}
+
+std::vector<int32_t> Traveler::getPassengerListSort(int32_t ti) {
+    return group(getTakeTrainList(ti), true);
+}
+
+std::vector<int32_t> Traveler::getStationWaitingList(int32_t si) {
+    std::vector<int32_t> units;
+    if (Station::isValid(si))
+        for (int16_t u : Station::m_wrT[at(si)].m_swT)
+            if (u >= 0 && isWaiting(u) && getStationIndex(u) == si) units.push_back(u);
+    std::sort(units.begin(), units.end());
+    units.erase(std::unique(units.begin(), units.end()), units.end());
+    return group(units, true);
+}
