@@ -30,32 +30,56 @@ struct Hash {
 
 } // namespace
 
+std::vector<std::pair<const char*, uint64_t>> stateChecksumParts(const MainCanvas& mc) {
+    std::vector<std::pair<const char*, uint64_t>> parts;
+    auto part = [&](const char* name, auto&& fill) {
+        Hash h;
+        fill(h);
+        parts.emplace_back(name, h.h);
+    };
+    part("words", [&](Hash& h) {
+        h.bytes(mc.m_sba, sizeof mc.m_sba);
+        h.bytes(mc.m_swa, sizeof mc.m_swa);
+        h.bytes(mc.m_sdwa, sizeof mc.m_sdwa);
+        h.bytes(mc.m_la, sizeof mc.m_la);
+    });
+    part("map", [&](Hash& h) {
+        h.value(Map::m_my);
+        h.value(Map::m_mx);
+        h.value(Map::m_ms);
+        h.array(Map::m_aTyp);
+        h.array(Map::m_aSLv);
+    });
+    part("tile parameters", [&](Hash& h) { h.array(Map::m_aPrm); });
+    part("blocks", [&](Hash& h) {
+        h.array(Block::m_swaValue);
+        h.array(Block::m_sw);
+        h.array(Block::m_swLV);
+    });
+    part("rings", [&](Hash& h) {
+        h.array(Block::m_swaDH);
+        h.array(Block::m_swaDO);
+        h.array(Block::m_sb);
+    });
+    part("buildings", [&](Hash& h) {
+        h.array(Building::m_type);
+        h.array(Building::m_my);
+        h.array(Building::m_mx);
+        h.array(Building::m_owner);
+        h.array(Property::m_bi);
+    });
+    part("crossings", [&](Hash& h) {
+        h.array(Crossing::m_my);
+        h.array(Crossing::m_mx);
+        h.array(Crossing::m_aNI);
+        h.array(Crossing::m_aNT);
+    });
+    return parts;
+}
+
 uint64_t stateChecksum(const MainCanvas& mc) {
     Hash h;
-    h.bytes(mc.m_sba, sizeof mc.m_sba);
-    h.bytes(mc.m_swa, sizeof mc.m_swa);
-    h.bytes(mc.m_sdwa, sizeof mc.m_sdwa);
-    h.bytes(mc.m_la, sizeof mc.m_la);
-    h.value(Map::m_my);
-    h.value(Map::m_mx);
-    h.value(Map::m_ms);
-    h.array(Map::m_aTyp);
-    h.array(Map::m_aPrm);
-    h.array(Map::m_aSLv);
-    h.array(Block::m_swaValue);
-    h.array(Block::m_sw);
-    h.array(Block::m_swLV);
-    h.array(Block::m_swaDH);
-    h.array(Block::m_swaDO);
-    h.array(Block::m_sb);
-    h.array(Building::m_type);
-    h.array(Building::m_my);
-    h.array(Building::m_mx);
-    h.array(Building::m_owner);
-    h.array(Crossing::m_my);
-    h.array(Crossing::m_mx);
-    h.array(Crossing::m_aNI);
-    h.array(Crossing::m_aNT);
-    h.array(Property::m_bi);
+    for (const auto& p : stateChecksumParts(mc))
+        h.value(p.second);
     return h.h;
 }

@@ -396,3 +396,30 @@ TEST(SavedGame, ContinueResumesTheSavedGame) {
     EXPECT_LT(mc->m_la[kClock], savedClock + 100000);
     EXPECT_EQ(mc->m_la[kCash], savedCash);
 }
+
+TEST(SavedGame, LoadingGivesBackTheSameState) {
+    TempDir dir;
+    uint64_t before = 0;
+    std::vector<std::pair<const char*, uint64_t>> parts;
+    {
+        HeadlessHost host;
+        host.start(768, 432);
+        host.runDays(5);
+        ASSERT_TRUE(g_mcp->saveGame(0));
+        before = stateChecksum(*g_mcp);
+        parts = stateChecksumParts(*g_mcp);
+    }
+    HeadlessHost host;
+    host.start(768, 432);
+    host.runMs(50);
+    ASSERT_TRUE(g_mcp->loadGame(1, 0));
+    const auto after = stateChecksumParts(*g_mcp);
+    ASSERT_EQ(after.size(), parts.size());
+    for (size_t k = 0; k < parts.size(); ++k) {
+        // The road meshes' crossing references are not in the file: loading rebuilds them
+        // from the crossing store, which itself comes back whole.
+        if (std::string(parts[k].first) == "tile parameters") continue;
+        EXPECT_EQ(after[k].second, parts[k].second) << parts[k].first;
+    }
+    (void)before;
+}
