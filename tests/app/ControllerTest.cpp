@@ -34,6 +34,17 @@ protected:
         host.keyUp(key);
         host.runMs(30);
     }
+    // 始めから → フリーモード → 10 m → 256² → 1/32
+    void startFreeGame() {
+        press(kEnter);
+        press(kDown);
+        press(kEnter);
+        press(kEnter);
+        press(kEnter);
+        press(kEnter);
+        host.runMs(50);
+        ASSERT_EQ(mc->m_iState, 15);
+    }
     void rightClick() {
         host.mouseButton(2, true);
         host.runMs(30);
@@ -235,14 +246,7 @@ TEST_F(ControllerTest, OutOfMemoryEndsTheProgramInsteadOfHanging) {
 }
 
 TEST_F(ControllerTest, PlayRunsTheClockAtTheGameSpeed) {
-    press(kEnter);
-    press(kDown);
-    press(kEnter);
-    press(kEnter);
-    press(kEnter);
-    press(kEnter);
-    host.runMs(50);
-    ASSERT_EQ(mc->m_iState, 15);
+    startFreeGame();
     EXPECT_TRUE(PkW_Text::m_sa[PkWnd::getText(mc->m_iWndDate, 0)] == J_String(" 1年 4月 1日"));
     // speed 8: a 16 ms frame asks for 2 × 128 units = 2048 game ms
     const int64_t t0 = mc->m_la[kClock];
@@ -303,14 +307,7 @@ TEST_F(ControllerTest, StageLeadInPaintsItsProgress) {
 }
 
 TEST_F(ControllerTest, DrivingMovesTheViewAlongTheHeadingAndStaysOnTheMap) {
-    press(kEnter);
-    press(kDown);
-    press(kEnter);
-    press(kEnter);
-    press(kEnter);
-    press(kEnter);
-    host.runMs(50);
-    ASSERT_EQ(mc->m_iState, 15);
+    startFreeGame();
     const int k = 1 << (mc->m_sba[kTimeScale] - 1);
     mc->m_bDrive = true;
     mc->m_iDriveMaxSpeed = k * 4000;
@@ -345,14 +342,7 @@ TEST(Simulation, DaysAreDeterministic) {
 }
 
 TEST_F(ControllerTest, TheClockRunsWhilePlaying) {
-    press(kEnter);
-    press(kDown);
-    press(kEnter);
-    press(kEnter);
-    press(kEnter);
-    press(kEnter);
-    host.runMs(50);
-    ASSERT_EQ(mc->m_iState, 15);
+    startFreeGame();
     const int64_t t0 = mc->m_la[kClock];
     host.runMs(1000);
     // speed 8 runs 128 game ms a real ms
