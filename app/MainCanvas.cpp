@@ -63,6 +63,13 @@ bool getStBuild(int sb, int& st, int& my, int& mx) {
     return true;
 }
 
+void buildMessage(const J_String& text, int t) {
+    if (MainCanvas::s_instance) MainCanvas::s_instance->putMsg(text, t);
+}
+void buildRepaint() {
+    if (MainCanvas::s_instance) MainCanvas::s_instance->m_bRepaint = true;
+}
+
 bool emptyLandMode() {
     MainCanvas* mc = MainCanvas::s_instance;
     return mc && PkWnd2::m_ia2Pos[mc->m_iWndTitleHajime] == 2;
@@ -85,6 +92,10 @@ MainCanvas::MainCanvas() {
     MainCanvasCity::s_stBuildSize = stBuildSize;
     MainCanvasCity::s_getStBuild = getStBuild;
     MainCanvasWorld::m_pfnSetMapIdxRail = &MainCanvasRail::setMapIdxRail;
+    MainCanvasBuild::m_pEconomy = this;
+    MainCanvasBuild::m_pfnPutMsg = buildMessage;
+    MainCanvasBuild::m_pfnRepaint = buildRepaint;
+    MainCanvasMap::m_pfnGesturePreview = &MainCanvasBuild::gesturePreview;
     PkWnd2::init();
     Sub::create(m_sba, m_swa, m_sdwa, m_la);
     bindClientSize(&Frame::m_iSizeY, &Frame::m_iSizeX);
@@ -100,6 +111,10 @@ MainCanvas::~MainCanvas() {
         s_instance = nullptr;
         MainCanvasGen::s_progress = nullptr;
         MainCanvasGen::s_emptyLand = nullptr;
+        MainCanvasBuild::m_pEconomy = nullptr;
+        MainCanvasBuild::m_pfnPutMsg = nullptr;
+        MainCanvasBuild::m_pfnRepaint = nullptr;
+        MainCanvasMap::m_pfnGesturePreview = nullptr;
     }
     if (PkWnd::m_tug == &m_tug) PkWnd::setGrph(nullptr);
 }

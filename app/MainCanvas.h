@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ScreenWindows.h"
+#include "construct/MainCanvasBuild.h"
 #include "economy/MainCanvasEconomy.h"
 #include "persist/MainCanvasSave.h"
 #include "rail/MainCanvasRail.h"
@@ -36,6 +37,7 @@ class MainCanvas : public Canvas,
                    public MainCanvasEconomy,
                    public MainCanvasMove,
                    public MainCanvasSave,
+                   public MainCanvasBuild,
                    public MainCanvasFile,
                    public MainCanvasText,
                    public MainCanvasMath {
@@ -59,8 +61,6 @@ public:
 
     // ---- state and modes ----
     int m_iState = 0;
-    int m_iCmdNow = 0;
-    int m_iCmdPrm = 0;
     bool m_bCmd = false;
     bool m_bCursorM = false, m_bCursorR = false, m_bCursorMap = false;
     bool m_bWndChoice = false;
@@ -79,7 +79,6 @@ public:
     int m_iWndChoice = 0;
     int m_iWaitPassenger = 0;
     int m_iBeforeMonth = 0;
-    int m_iRailSpd = 4;
     int m_iBuyTrainS = 0, m_iBuyTrainC = 0, m_iBuyTrainCom = 0;
     int m_iTrainC = 0, m_iTrainS = 0;
     bool m_bCRail = false, m_bTrain = false, m_bBunkiCmd = false;

@@ -353,6 +353,7 @@ void MainCanvas::startGame(int bNet) {
 
 void MainCanvas::startGame_main1() {
     resetRail();
+    resetBuild();
     for (int i = 0; i < 47; ++i) {
         const int a = i % 3, b = (i / 3) % 3, c = i / 9;
         BuyTrainClr[static_cast<size_t>(i)] = 0xFFFFFF - a * 0x222200 - b * 0x220022 - c * 0x2222;

@@ -24,6 +24,9 @@
 #include "world/MainCanvasWorld.h"
 #include "world/Map.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -51,6 +54,20 @@ struct Shuttle {
 
 std::vector<Shuttle> g_trains;
 int64_t g_fares = 0;
+
+// Where a day's time goes: boarding, alighting, walking, the two-hourly work.
+double g_ms[4] = {};
+double nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+struct Timed {
+    int k;
+    double t0 = nowMs();
+    explicit Timed(int what) : k(what) {}
+    ~Timed() { g_ms[k] += nowMs() - t0; }
+};
 
 // The travelers' side of the town, rebuilt for each size.
 void town(int n, int side, int trains) {
@@ -130,13 +147,17 @@ void stop(const Shuttle& s, int k) {
     const int64_t last = Train::m_lLastMS[at(ti)];
     Train::arrive(ti, static_cast<int32_t>(g_la[kClock] % Train::WEEK_MS), fo);
     Train::m_lLastMS[at(ti)] = last;
+    const Timed t(1);
     P::trainGetOff(ti, Form::getSt(fo));
 }
 
 void depart(const Shuttle& s) {
     Train::m_SP[at(s.ti)] = 0;
     Train::leave(s.ti, static_cast<int32_t>(g_la[kClock] % Train::WEEK_MS));
-    P::takeTrain(s.ti);
+    {
+        const Timed t(0);
+        P::takeTrain(s.ti);
+    }
     Train::m_NF[at(s.ti)] = Train::NF_LEAVING;
     Train::m_SP[at(s.ti)] = 1;
 }
@@ -144,16 +165,23 @@ void depart(const Shuttle& s) {
 void run(int64_t ms) {
     const int64_t h = g_la[kClock] / 3600000;
     g_la[kClock] += ms;
-    Traveler::advance(ms / 8);
+    {
+        const Timed t(2);
+        Traveler::advance(ms / 8);
+    }
     if (g_la[kClock] / 3600000 / 2 != h / 2) {
+        const Timed t(3);
         P::renewPassenger(static_cast<int>(h % 24));
         P::renewDestination(false);
         P::depart();
     }
 }
 
+int32_t g_peak = 0;
+
 void day() {
     for (int m = 0; m < 1440; m++) {
+        if (m % 60 == 0) g_peak = std::max(g_peak, Traveler::count());
         for (const Shuttle& s : g_trains) {
             const int q = m - s.offset;
             if (q >= 0 && q % 15 == 0) stop(s, q / 15);
@@ -177,6 +205,8 @@ void BM_PassengerDay(benchmark::State& state) {
     // Two days for the town to fill its trips and the store.
     day();
     day();
+    g_peak = 0;
+    std::fill(std::begin(g_ms), std::end(g_ms), 0.0);
     int64_t boarded = 0;
     for (auto _ : state) {
         int32_t before = 0;
@@ -188,7 +218,12 @@ void BM_PassengerDay(benchmark::State& state) {
             after += Station::m_PTM[at(st)];
         boarded += after - before;
     }
-    state.counters["travelers"] = Traveler::count();
+    state.counters["travelers_peak"] = g_peak;
+    const double days = static_cast<double>(state.iterations());
+    state.counters["ms_boarding"] = g_ms[0] / days;
+    state.counters["ms_alighting"] = g_ms[1] / days;
+    state.counters["ms_walking"] = g_ms[2] / days;
+    state.counters["ms_two_hourly"] = g_ms[3] / days;
     state.counters["destinations"] = Destination::count();
     state.counters["legs"] = Transfer::count();
     state.counters["routes"] = Route::count();

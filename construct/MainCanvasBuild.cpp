@@ -7,6 +7,7 @@
 #include "rail/Heisoku.h"
 #include "rail/MainCanvasRail.h"
 #include "rail/Rail.h"
+#include "rail/StBuild.h"
 #include "rail/Station.h"
 #include "rail/SubRail.h"
 #include "runtime/J_String.h"
@@ -31,6 +32,17 @@ using W = MainCanvasWorld;
 
 int64_t s_cost = -1;
 
+// The preview puts the cursor on the height of the end it found. The level track's grade
+// follows the cursor height, so the next preview (and the build) of the same gesture would
+// work from that end's height instead of the one the player pointed at: it keeps the height
+// it was asked for while first point and cursor stay where they are.
+struct FollowHeight {
+    bool valid = false;
+    int32_t fz = 0, fy = 0, fx = 0, cy = 0, cx = 0;
+    int32_t written = 0; // the cursor height the preview left
+    int32_t asked = 0;   // the one it worked from
+} s_follow;
+
 // The cursor and the view never leave the terrain's inner rectangle.
 int32_t clampAxis(int64_t v, int32_t ms, int32_t meshes) {
     const int64_t hi = int64_t{meshes} * ms;
@@ -50,6 +62,78 @@ bool hasStationCell(const std::vector<int32_t>& cells) {
     for (size_t i = 0; i + 1 < cells.size(); i += 2)
         if (W::getMapTyp(cells[i], cells[i + 1]) == Map::TYP_STATION) return true;
     return false;
+}
+
+// Whether the segment A-B meets the rectangle y0 ... y1, x0 ... x1 grown by d on every side.
+bool nearRect(double ay, double ax, double by, double bx, double y0, double x0, double y1,
+              double x1, double d) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dy = by - ay, dx = bx - ax;
+    const double p[4] = {-dy, dy, -dx, dx};
+    const double q[4] = {ay - (y0 - d), (y1 + d) - ay, ax - (x0 - d), (x1 + d) - ax};
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// A corridor of the track stays within 27 R of its line: 40 R is a safe margin.
+constexpr double kCorridorReach = 40.0;
+
+// A station building cell a corridor from F toward the target could touch. Once the walk is
+// well past it, the corridor's sides beside it no longer change, and a cell they left out
+// stays out.
+struct NearStation {
+    int32_t my, mx;
+    double along; // distance of its centre along the walk from F, R
+    bool settled;
+};
+
+std::vector<NearStation> stationCellsNear(int32_t fy, int32_t fx, int32_t ty, int32_t tx,
+                                          int32_t sy, int32_t sx, int32_t ms) {
+    std::vector<NearStation> out;
+    const double len = std::sqrt(double(sy) * sy + double(sx) * sx);
+    for (int32_t b = 0; b < StBuild::size(); b++) {
+        if (!StBuild::isValid(b)) continue;
+        const int32_t my = StBuild::m_my[static_cast<size_t>(b)];
+        const int32_t mx = StBuild::m_mx[static_cast<size_t>(b)];
+        if (W::getMapTyp(my, mx) != Map::TYP_STATION) continue;
+        if (!nearRect(fy, fx, ty, tx, double(my) * ms, double(mx) * ms, double(my + 1) * ms,
+                      double(mx + 1) * ms, kCorridorReach))
+            continue;
+        const double cy = (my + 0.5) * ms - fy, cx = (mx + 0.5) * ms - fx;
+        out.push_back({my, mx, (cy * sy + cx * sx) / len, false});
+    }
+    return out;
+}
+
+// Whether the corridor from F to p must be looked at for station cells; cells the walk has
+// left far behind unseen are settled.
+bool mustCheck(const std::vector<NearStation>& cells, int32_t fy, int32_t fx, int32_t py,
+               int32_t px, int32_t ms) {
+    for (const NearStation& c : cells)
+        if (!c.settled && nearRect(fy, fx, py, px, double(c.my) * ms, double(c.mx) * ms,
+                                   double(c.my + 1) * ms, double(c.mx + 1) * ms, kCorridorReach))
+            return true;
+    return false;
+}
+
+void settleNear(std::vector<NearStation>& cells, int32_t fy, int32_t fx, int32_t py, int32_t px,
+                double walked, int32_t ms) {
+    for (NearStation& c : cells)
+        if (!c.settled && walked > c.along + ms + 2 * kCorridorReach &&
+            nearRect(fy, fx, py, px, double(c.my) * ms, double(c.mx) * ms, double(c.my + 1) * ms,
+                     double(c.mx + 1) * ms, kCorridorReach))
+            c.settled = true;
 }
 
 } // namespace
@@ -115,6 +199,7 @@ void MainCanvasBuild::resetBuild() {
     m_iNY = -1;
     m_iaMeshList.clear();
     s_cost = -1;
+    s_follow = FollowHeight{};
 }
 
 // ---------------------------------------------------------------- classes, grades, costs
@@ -178,8 +263,12 @@ void MainCanvasBuild::extendRail(int s, int typ) {
     const int32_t g = Sub::m_swa[kGridUnit];
     if (ms <= 0 || g <= 0 || g > ms) return;
     const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
-    const int32_t cz = Sub::m_sdwa[kTrackCursorZ], cy = Sub::m_sdwa[kTrackCursorY],
-                  cx = Sub::m_sdwa[kTrackCursorX];
+    const int32_t cy = Sub::m_sdwa[kTrackCursorY], cx = Sub::m_sdwa[kTrackCursorX];
+    int32_t cz = Sub::m_sdwa[kTrackCursorZ];
+    if (s_follow.valid && s_follow.written == cz && s_follow.fz == fz && s_follow.fy == fy &&
+        s_follow.fx == fx && s_follow.cy == cy && s_follow.cx == cx)
+        cz = s_follow.asked;
+    s_follow.valid = false;
     const int32_t rymax = Map::getRYMax(), rxmax = Map::getRXMax();
     const int cmd = m_iCmdNow;
     const bool follow = m_iCmdPrm == kFollowCursor;
@@ -200,7 +289,7 @@ void MainCanvasBuild::extendRail(int s, int typ) {
                                       static_cast<double>(int64_t{cx - fx} * (cx - fx)));
         if (span > 0) q = PkJLib::ftoi(static_cast<double>(cz - fz) * across / span);
     } else {
-        q = PkJLib::ftoi(m_iCmdPrm * std::sqrt(static_cast<double>(sy * sy + sx * sx)));
+        q = PkJLib::ftoi(m_iCmdPrm * std::sqrt(double(sy) * sy + double(sx) * sx));
     }
 
     int64_t carried = int64_t{fz} * L;
@@ -223,6 +312,8 @@ void MainCanvasBuild::extendRail(int s, int typ) {
 
     if (go) {
         const int32_t ty = gy * g, tx = gx * g;
+        std::vector<NearStation> stations = stationCellsNear(fy, fx, ty, tx, sy, sx, ms);
+        const double stepLen = g * std::sqrt(double(sy) * sy + double(sx) * sx);
         int k = 0;
         auto back = [&] {
             k--;
@@ -234,9 +325,8 @@ void MainCanvasBuild::extendRail(int s, int typ) {
             const int32_t z = static_cast<int32_t>(carried / L);
             const bool target = py == ty && px == tx;
             const std::vector<int32_t> A = Rail::searchRailEnd(z, py, px);
-            if (A.size() >= 3 ||
-                (A.size() == 2 && (FoBuild::searchIndex_rail(A[0]) >= 0 ||
-                                   FoBuild::searchIndex_rail(A[1]) >= 0))) {
+            if (A.size() >= 3 || (A.size() == 2 && (FoBuild::searchIndex_rail(A[0]) >= 0 ||
+                                                    FoBuild::searchIndex_rail(A[1]) >= 0))) {
                 if (k > 0) back();
                 break;
             }
@@ -259,9 +349,12 @@ void MainCanvasBuild::extendRail(int s, int typ) {
                 }
             }
             if (k > 0) {
-                if (hasStationCell(getUseMeshRail_Buy(fy, fx, py, px, 19))) {
-                    back();
-                    break;
+                if (mustCheck(stations, fy, fx, py, px, ms)) {
+                    if (hasStationCell(getUseMeshRail_Buy(fy, fx, py, px, 19))) {
+                        back();
+                        break;
+                    }
+                    settleNear(stations, fy, fx, py, px, k * stepLen, ms);
                 }
                 if (target) break;
                 if (int64_t{k + 1} * g * std::abs(sy) >= 32000 ||
@@ -293,6 +386,7 @@ void MainCanvasBuild::extendRail(int s, int typ) {
         if (s == 0) {
             M::putRail(fz, fy, fx, fz, fy, fx, M::getRailColor_spd(m_iRailSpd), typ == 1);
             Sub::m_sdwa[kTrackCursorZ] = fz;
+            s_follow = {true, fz, fy, fx, cy, cx, fz, cz};
             const bool changed = m_iNZ != fz || m_iNY != fy || m_iNX != fx;
             m_iNZ = fz;
             m_iNY = fy;
@@ -305,6 +399,7 @@ void MainCanvasBuild::extendRail(int s, int typ) {
     if (s == 0) {
         M::putRail(fz, fy, fx, ez, ey, ex, M::getRailColor_spd(m_iRailSpd), typ == 1);
         Sub::m_sdwa[kTrackCursorZ] = ez;
+        s_follow = {true, fz, fy, fx, cy, cx, ez, cz};
         const bool changed = m_iNZ != ez || m_iNY != ey || m_iNX != ex;
         m_iNZ = ez;
         m_iNY = ey;
@@ -377,8 +472,8 @@ int32_t MainCanvasBuild::addRail(int typ, int spd, int32_t fz, int32_t fy, int32
 
     if (typ == 3) return m;
     const bool dug = typ == 2;
-    const std::vector<int32_t> c = dug ? SubRail::getUseMeshRail(fy, fx, ty, tx, -1)
-                                       : getUseMeshRail_Buy(fy, fx, ty, tx, 19);
+    const std::vector<int32_t> c =
+        dug ? SubRail::getUseMeshRail(fy, fx, ty, tx, -1) : getUseMeshRail_Buy(fy, fx, ty, tx, 19);
     // A station building keeps its cell; dug track does not take over track land, whose cells
     // may carry a platform's index.
     std::vector<int32_t> cells;

@@ -88,7 +88,8 @@ public:
     static std::vector<int32_t> getRailListRA(bool be);
     // Crossing the mesh cursor's cell, (segment, y0, x0, y1, x1) where it crosses the border.
     static std::vector<int32_t> getRailListM(bool be);
-    // The same over every cell from the first cell to the mesh cursor, repeats dropped.
+    // The same for every cell from the first cell to the mesh cursor: an entry for each cell a
+    // segment crosses, identical entries dropped.
     static std::vector<int32_t> getRailListM(bool be, bool range);
 
     // ---- removing and changing track (the segments of m_iaRailList) ----

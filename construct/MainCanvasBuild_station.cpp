@@ -70,9 +70,8 @@ void MainCanvasBuild::renewCostForm(bool yard) {
         m_iCmdPrm = n;
         M::m_iFZ = Rail::getZ(n, fy, fx);
         Sub::m_sdwa[kTrackCursorZ] = Rail::getZ(n, cy, cx);
-        const int64_t len =
-            PkJLib::getLength(M::m_iFZ, fy, fx, Sub::m_sdwa[kTrackCursorZ], cy, cx);
-        cost = yard ? len * 100 / 100 : len * 100;
+        const int64_t len = PkJLib::getLength(M::m_iFZ, fy, fx, Sub::m_sdwa[kTrackCursorZ], cy, cx);
+        cost = len * 100 / (yard ? 100 : 1);
         return;
     }
 }
@@ -176,8 +175,8 @@ int32_t MainCanvasBuild::getStIndex(int32_t my, int32_t mx) {
 }
 
 int32_t MainCanvasBuild::searchStIndexNeighbor(int32_t my, int32_t mx) {
-    static const int kAround[9][2] = {{0, 0},  {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
-                                      {0, 1},  {1, -1},  {1, 0},  {1, 1}};
+    static const int kAround[9][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                      {0, 1}, {1, -1},  {1, 0},  {1, 1}};
     for (const auto& d : kAround) {
         const int32_t st = getStIndex(my + d[0], mx + d[1]);
         if (st >= 0) return st;

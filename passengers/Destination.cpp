@@ -11,6 +11,46 @@ std::vector<int16_t> Destination::m_swaP;
 std::vector<int16_t> Destination::m_swaT;
 std::vector<int16_t> Destination::m_swaC;
 int32_t Destination::m_max = 32768;
+std::unordered_map<uint64_t, std::vector<int32_t>> Destination::s_index;
+std::vector<int32_t> Destination::s_legUse;
+int32_t Destination::s_indexSize = 0;
+int32_t Destination::s_free = 0;
+
+void Destination::enter(int32_t n) {
+    const int16_t* p = &m_swaP[at(n, 4, 0)];
+    std::vector<int32_t>& c = s_index[key(p[0], p[1], p[2], p[3])];
+    c.insert(std::lower_bound(c.begin(), c.end(), n), n);
+    for (int k = 0; k < LEGS && m_swaT[at(n, LEGS, k)] >= 0; k++) {
+        const size_t t = static_cast<size_t>(m_swaT[at(n, LEGS, k)]);
+        if (s_legUse.size() <= t) s_legUse.resize(t + 1, 0);
+        s_legUse[t]++;
+    }
+}
+
+void Destination::leave(int32_t n) {
+    const int16_t* p = &m_swaP[at(n, 4, 0)];
+    const auto it = s_index.find(key(p[0], p[1], p[2], p[3]));
+    if (it != s_index.end()) {
+        std::vector<int32_t>& c = it->second;
+        const auto q = std::lower_bound(c.begin(), c.end(), n);
+        if (q != c.end() && *q == n) c.erase(q);
+        if (c.empty()) s_index.erase(it);
+    }
+    for (int k = 0; k < LEGS && m_swaT[at(n, LEGS, k)] >= 0; k++) {
+        const size_t t = static_cast<size_t>(m_swaT[at(n, LEGS, k)]);
+        if (t < s_legUse.size() && s_legUse[t] > 0) s_legUse[t]--;
+    }
+}
+
+void Destination::renewIndex() {
+    s_index.clear();
+    s_legUse.clear();
+    s_free = 0;
+    const int32_t n = std::min<int32_t>(size(), static_cast<int32_t>(m_swaP.size() / 4));
+    for (int32_t i = 0; i < n; i++)
+        if (isValid(i)) enter(i);
+    s_indexSize = size();
+}
 
 int32_t Destination::add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx,
                          const std::vector<int32_t>& ta) {
@@ -20,38 +60,48 @@ int32_t Destination::add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx,
     if (len == 0) return -1;
     for (size_t k = 0; k < len; k++)
         if (ta[k] > INT16_MAX) return -1;
+    check();
     const size_t cmp = std::min<size_t>(ta.size(), LEGS);
-    const int32_t n = size();
-    int32_t free = -1;
-    for (int32_t i = 0; i < n; i++) {
-        const int16_t* t = &m_swaT[at(i, LEGS, 0)];
-        if (t[0] < 0) {
-            if (free < 0) free = i;
-            continue;
+    const auto it = s_index.find(key(fgy, fgx, tgy, tgx));
+    if (it != s_index.end()) {
+        for (int32_t i : it->second) {
+            const int16_t* p = &m_swaP[at(i, 4, 0)];
+            if (p[0] != fgy || p[1] != fgx || p[2] != tgy || p[3] != tgx) continue;
+            const int16_t* t = &m_swaT[at(i, LEGS, 0)];
+            size_t k = 0;
+            while (k < cmp && t[k] == (ta[k] < 0 ? -1 : ta[k]))
+                k++;
+            if (k == cmp) return i;
         }
-        const int16_t* p = &m_swaP[at(i, 4, 0)];
-        if (p[0] != fgy || p[1] != fgx || p[2] != tgy || p[3] != tgx) continue;
-        size_t k = 0;
-        while (k < cmp && t[k] == (ta[k] < 0 ? -1 : ta[k]))
-            k++;
-        if (k == cmp) return i;
     }
-    if (free < 0) free = n;
+    const int32_t n = size();
+    int32_t free = std::max(s_free, 0);
+    while (free < n && m_swaT[at(free, LEGS, 0)] >= 0)
+        free++;
+    s_free = free;
     if (free >= m_max || free >= 32768) return FULL;
-    if (free == n) resize(n + 1);
+    if (free == n) {
+        m_swaP.resize(m_swaP.size() + 4, 0);
+        m_swaT.resize(m_swaT.size() + LEGS, -1);
+        s_indexSize = size();
+    }
     m_swaP[at(free, 4, 0)] = static_cast<int16_t>(fgy);
     m_swaP[at(free, 4, 1)] = static_cast<int16_t>(fgx);
     m_swaP[at(free, 4, 2)] = static_cast<int16_t>(tgy);
     m_swaP[at(free, 4, 3)] = static_cast<int16_t>(tgx);
     for (size_t k = 0; k < LEGS; k++)
         m_swaT[at(free, LEGS, static_cast<int>(k))] = static_cast<int16_t>(k < len ? ta[k] : -1);
+    enter(free);
     return free;
 }
 
 void Destination::remove(int32_t n) {
-    if (n < 0 || n >= size()) return;
+    if (!isValid(n)) return;
+    check();
+    leave(n);
     for (int k = 0; k < LEGS; k++)
         m_swaT[at(n, LEGS, k)] = -1;
+    if (n < s_free) s_free = n;
 }
 
 void Destination::del(int32_t n) {
@@ -84,33 +134,18 @@ std::vector<int32_t> Destination::remove_Transfer(const std::vector<int32_t>& ta
         legs.insert(legs.end(), t, t + countTI(n));
         remove(n);
     }
-    // Their other legs would otherwise stay behind with nobody to use them: one pass over
-    // the destinations left tells which are still in use.
-    std::vector<uint8_t> used(static_cast<size_t>(Transfer::size()), 0);
-    for (size_t k = 0; k < m_swaT.size(); k += LEGS)
-        for (int j = 0; j < LEGS && m_swaT[k + static_cast<size_t>(j)] >= 0; j++) {
-            const size_t t = static_cast<size_t>(m_swaT[k + static_cast<size_t>(j)]);
-            if (t < used.size()) used[t] = 1;
-        }
+    // Their other legs would otherwise stay behind with nobody to use them.
     std::vector<int32_t> unused;
     for (int32_t t : legs)
-        if (t >= 0 && t < Transfer::size() && !used[static_cast<size_t>(t)]) unused.push_back(t);
+        if (!isUseTransfer(t)) unused.push_back(t);
     Transfer::del(unused);
     return out;
 }
 
-bool Destination::isUseTransfer(int32_t tn) { return isUseTransfer(tn, -1); }
-
-bool Destination::isUseTransfer(int32_t tn, int32_t except) {
-    if (tn < 0) return false;
-    const size_t n = m_swaT.size() / LEGS;
-    for (size_t i = 0; i < n; i++) {
-        if (static_cast<int32_t>(i) == except) continue;
-        const int16_t* t = &m_swaT[i * LEGS];
-        for (int k = 0; k < LEGS && t[k] >= 0; k++)
-            if (t[k] == tn) return true;
-    }
-    return false;
+bool Destination::isUseTransfer(int32_t tn) {
+    check();
+    return tn >= 0 && static_cast<size_t>(tn) < s_legUse.size() &&
+           s_legUse[static_cast<size_t>(tn)] > 0;
 }
 
 int32_t Destination::getTI(int32_t n, int i) {
@@ -223,6 +258,7 @@ void Destination::init() {
     m_swaP.clear();
     m_swaT.clear();
     m_swaC.clear();
+    renewIndex();
 }
 
 void Destination::resize(int32_t n) {
@@ -230,6 +266,7 @@ void Destination::resize(int32_t n) {
     const size_t c = static_cast<size_t>(n);
     m_swaP.resize(c * 4, 0);
     m_swaT.resize(c * LEGS, -1);
+    renewIndex();
 }
 
 int32_t Destination::count() {
@@ -252,5 +289,6 @@ bool Destination::decompress() {
     if (m_swaP.size() % 4 != 0 || !PkJLib::decompressSW(m_swaC, n * LEGS, t)) return false;
     m_swaT = std::move(t);
     m_swaC.clear();
+    renewIndex();
     return true;
 }

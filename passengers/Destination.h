@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/J_String.h"
@@ -33,7 +34,6 @@ public:
     // shared); the destinations removed.
     static std::vector<int32_t> remove_Transfer(const std::vector<int32_t>& ta);
     static bool isUseTransfer(int32_t tn);
-    static bool isUseTransfer(int32_t tn, int32_t except);
 
     static int32_t getTI(int32_t n, int i);
     static int32_t getTIEnd(int32_t n);
@@ -79,12 +79,31 @@ public:
     static int32_t count();
     static void reset();
 
+    // The index of end points and the legs' use counts, from the arrays (decompress does it).
+    static void renewIndex();
+
     static void compress();
     // False, nothing changed, when the records do not fit together.
     static bool decompress();
     static void freeCompressArea() { m_swaC.clear(); }
 
 private:
+    static std::unordered_map<uint64_t, std::vector<int32_t>> s_index; // lowest index first
+    static std::vector<int32_t> s_legUse; // destinations over each leg
+    static int32_t s_indexSize;
+    static int32_t s_free;
+
+    static uint64_t key(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx) {
+        return static_cast<uint64_t>(static_cast<uint16_t>(fgy)) << 48 |
+               static_cast<uint64_t>(static_cast<uint16_t>(fgx)) << 32 |
+               static_cast<uint64_t>(static_cast<uint16_t>(tgy)) << 16 |
+               static_cast<uint64_t>(static_cast<uint16_t>(tgx));
+    }
+    static void check() {
+        if (s_indexSize != size()) renewIndex();
+    }
+    static void enter(int32_t n);
+    static void leave(int32_t n);
     static size_t at(int32_t n, int per, int k) {
         return static_cast<size_t>(n) * static_cast<size_t>(per) + static_cast<size_t>(k);
     }

@@ -13,6 +13,55 @@ std::vector<int16_t> Transfer::m_swaP;
 std::vector<int16_t> Transfer::m_swaR;
 std::vector<int16_t> Transfer::m_swaC;
 int32_t Transfer::m_max = 32768;
+std::unordered_map<uint64_t, std::vector<int32_t>> Transfer::s_index;
+std::vector<int32_t> Transfer::s_routeUse;
+int32_t Transfer::s_indexSize = 0;
+int32_t Transfer::s_free = 0;
+
+uint64_t Transfer::key(int typ, const int32_t* p) {
+    uint64_t h = static_cast<uint64_t>(typ) * 0x9E3779B97F4A7C15ULL;
+    for (int k = 0; k < 4; k++)
+        h = (h ^ static_cast<uint32_t>(p[k])) * 0x100000001B3ULL + (h >> 29);
+    return h;
+}
+
+// Leg n into the index and its routes' counts.
+void Transfer::enter(int32_t n) {
+    std::vector<int32_t>& c = s_index[key(m_typ[at(n)], &m_iaP[at(n, 4, 0)])];
+    c.insert(std::lower_bound(c.begin(), c.end(), n), n);
+    if (!holdsRoutes(n)) return;
+    for (int k = 0; k < ENTRIES && m_swaR[at(n, ENTRIES, k)] >= 0; k++) {
+        const size_t r = static_cast<size_t>(m_swaR[at(n, ENTRIES, k)]);
+        if (s_routeUse.size() <= r) s_routeUse.resize(r + 1, 0);
+        s_routeUse[r]++;
+    }
+}
+
+void Transfer::leave(int32_t n) {
+    const auto it = s_index.find(key(m_typ[at(n)], &m_iaP[at(n, 4, 0)]));
+    if (it != s_index.end()) {
+        std::vector<int32_t>& c = it->second;
+        const auto p = std::lower_bound(c.begin(), c.end(), n);
+        if (p != c.end() && *p == n) c.erase(p);
+        if (c.empty()) s_index.erase(it);
+    }
+    if (!holdsRoutes(n)) return;
+    for (int k = 0; k < ENTRIES && m_swaR[at(n, ENTRIES, k)] >= 0; k++) {
+        const size_t r = static_cast<size_t>(m_swaR[at(n, ENTRIES, k)]);
+        if (r < s_routeUse.size() && s_routeUse[r] > 0) s_routeUse[r]--;
+    }
+}
+
+void Transfer::renewIndex() {
+    s_index.clear();
+    s_routeUse.clear();
+    s_free = 0;
+    const int32_t n = std::min<int32_t>(size(), static_cast<int32_t>(
+                                                   std::min(m_iaP.size() / 4, m_swaR.size() / ENTRIES)));
+    for (int32_t i = 0; i < n; i++)
+        if (isValid(i)) enter(i);
+    s_indexSize = size();
+}
 
 int32_t Transfer::add(int typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx,
                       const std::vector<int32_t>& ra) {
@@ -25,27 +74,35 @@ int32_t Transfer::add(int typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tg
     if (len > ENTRIES) return -1;
     for (size_t k = 0; k < len; k++)
         if (ra[k] > INT16_MAX) return -1;
+    check();
     const size_t cmp = std::min<size_t>(ra.size(), ENTRIES);
     const int32_t p[4] = {fgy, fgx, tgy, tgx};
-    const int32_t n = size();
-    int32_t free = -1;
-    for (int32_t i = 0; i < n; i++) {
-        if (m_typ[at(i)] < 0) {
-            if (free < 0) free = i;
-            continue;
+    const auto it = s_index.find(key(typ, p));
+    if (it != s_index.end()) {
+        for (int32_t i : it->second) {
+            if (m_typ[at(i)] != typ) continue;
+            const int32_t* q = &m_iaP[at(i, 4, 0)];
+            if (q[0] != p[0] || q[1] != p[1] || q[2] != p[2] || q[3] != p[3]) continue;
+            const int16_t* r = &m_swaR[at(i, ENTRIES, 0)];
+            size_t k = 0;
+            while (k < cmp && r[k] == (ra[k] < 0 ? -1 : ra[k]))
+                k++;
+            if (k == cmp) return i;
         }
-        if (m_typ[at(i)] != typ) continue;
-        const int32_t* q = &m_iaP[at(i, 4, 0)];
-        if (q[0] != p[0] || q[1] != p[1] || q[2] != p[2] || q[3] != p[3]) continue;
-        const int16_t* r = &m_swaR[at(i, ENTRIES, 0)];
-        size_t k = 0;
-        while (k < cmp && r[k] == (ra[k] < 0 ? -1 : ra[k]))
-            k++;
-        if (k == cmp) return i;
     }
-    if (free < 0) free = n;
+    const int32_t n = size();
+    int32_t free = std::max(s_free, 0);
+    while (free < n && m_typ[at(free)] >= 0)
+        free++;
+    s_free = free;
     if (free >= m_max || free >= 32768) return -1;
-    if (free == n) resize(n + 1);
+    if (free == n) {
+        m_typ.push_back(-1);
+        m_iaP.resize(m_iaP.size() + 4, 0);
+        m_swaP.resize(m_swaP.size() + 4, 0);
+        m_swaR.resize(m_swaR.size() + ENTRIES, -1);
+        s_indexSize = size();
+    }
     m_typ[at(free)] = static_cast<int8_t>(typ);
     for (int k = 0; k < 4; k++) {
         m_iaP[at(free, 4, k)] = p[k];
@@ -54,45 +111,35 @@ int32_t Transfer::add(int typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tg
     for (size_t k = 0; k < ENTRIES; k++)
         m_swaR[at(free, ENTRIES, static_cast<int>(k))] =
             static_cast<int16_t>(k < len ? ra[k] : -1);
+    enter(free);
     return free;
 }
 
-void Transfer::del(int32_t n) {
-    if (!isValid(n)) return;
-    const bool routes = holdsRoutes(n);
-    int16_t noted[ENTRIES];
-    std::copy_n(&m_swaR[at(n, ENTRIES, 0)], ENTRIES, noted);
-    m_typ[at(n)] = -1;
-    for (int k = 0; k < ENTRIES; k++)
-        m_swaR[at(n, ENTRIES, k)] = -1;
+// The leg's slot freed; its route entries are returned in rs when it held routes.
+namespace {
+void noteRoutes(const int16_t* r, bool routes, std::vector<int32_t>& rs) {
     if (!routes) return;
-    for (int k = 0; k < ENTRIES && noted[k] >= 0; k++)
-        removeRoute(noted[k]);
+    for (int k = 0; k < Transfer::ENTRIES && r[k] >= 0; k++)
+        rs.push_back(r[k]);
 }
+} // namespace
+
+void Transfer::del(int32_t n) { del(std::vector<int32_t>{n}); }
 
 void Transfer::del(const std::vector<int32_t>& legs) {
+    check();
     std::vector<int32_t> routes;
     for (int32_t n : legs) {
         if (!isValid(n)) continue;
-        if (holdsRoutes(n))
-            for (int k = 0; k < ENTRIES && m_swaR[at(n, ENTRIES, k)] >= 0; k++)
-                routes.push_back(m_swaR[at(n, ENTRIES, k)]);
+        leave(n);
+        noteRoutes(&m_swaR[at(n, ENTRIES, 0)], holdsRoutes(n), routes);
         m_typ[at(n)] = -1;
         for (int k = 0; k < ENTRIES; k++)
             m_swaR[at(n, ENTRIES, k)] = -1;
-    }
-    if (routes.empty()) return;
-    // One pass over the legs left tells which routes are still run along.
-    std::vector<uint8_t> used(static_cast<size_t>(Route::size()), 0);
-    for (int32_t n = 0; n < size(); n++) {
-        if (!holdsRoutes(n)) continue;
-        for (int k = 0; k < ENTRIES && m_swaR[at(n, ENTRIES, k)] >= 0; k++) {
-            const size_t r = static_cast<size_t>(m_swaR[at(n, ENTRIES, k)]);
-            if (r < used.size()) used[r] = 1;
-        }
+        if (n < s_free) s_free = n;
     }
     for (int32_t r : routes)
-        if (r < Route::size() && !used[static_cast<size_t>(r)]) Route::remove(r);
+        removeRoute(r);
 }
 
 bool Transfer::removeRoute(int32_t rn) {
@@ -125,14 +172,8 @@ std::vector<int32_t> Transfer::remove_Station(int32_t si) {
 }
 
 bool Transfer::isUseRoute(int32_t rn) {
-    if (rn < 0) return false;
-    for (int32_t n = 0; n < size(); n++) {
-        if (!holdsRoutes(n)) continue;
-        const int16_t* r = &m_swaR[at(n, ENTRIES, 0)];
-        for (int k = 0; k < ENTRIES && r[k] >= 0; k++)
-            if (r[k] == rn) return true;
-    }
-    return false;
+    check();
+    return rn >= 0 && static_cast<size_t>(rn) < s_routeUse.size() && s_routeUse[at(rn)] > 0;
 }
 
 int32_t Transfer::getRI(int32_t n, int i) {
@@ -217,6 +258,7 @@ void Transfer::init() {
     m_swaP.clear();
     m_swaR.clear();
     m_swaC.clear();
+    renewIndex();
 }
 
 void Transfer::resize(int32_t n) {
@@ -226,6 +268,7 @@ void Transfer::resize(int32_t n) {
     m_iaP.resize(c * 4, 0);
     m_swaP.resize(c * 4, 0);
     m_swaR.resize(c * ENTRIES, -1);
+    renewIndex();
 }
 
 int32_t Transfer::count() {
@@ -256,6 +299,8 @@ bool Transfer::decompress() {
     m_iaP.assign(n * 4, 0);
     for (int32_t i = 0; i < static_cast<int32_t>(n); i++)
         restoreP(i);
+    Route::renewIndex();
+    renewIndex();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // Legs of trips: a list of up to eight routes walked or driven in turn, or, for a train leg,
@@ -78,6 +79,10 @@ public:
     static int32_t count();
     static void reset();
 
+    // The index of kinds and end points and the routes' use counts, from the arrays: after
+    // they were filled from outside (decompress does it, for the routes too).
+    static void renewIndex();
+
     // Saving: the 16-bit end points and the compressed entries.
     static void compress();
     // Loading: the entries from their compressed copy and the end points from their 16-bit
@@ -86,6 +91,17 @@ public:
     static void freeCompressArea() { m_swaC.clear(); }
 
 private:
+    static std::unordered_map<uint64_t, std::vector<int32_t>> s_index; // lowest index first
+    static std::vector<int32_t> s_routeUse; // entries naming each route
+    static int32_t s_indexSize;
+    static int32_t s_free;
+
+    static uint64_t key(int typ, const int32_t* p);
+    static void check() {
+        if (s_indexSize != size()) renewIndex();
+    }
+    static void enter(int32_t n);
+    static void leave(int32_t n);
     static size_t at(int32_t n) { return static_cast<size_t>(n); }
     static size_t at(int32_t n, int per, int k) {
         return static_cast<size_t>(n) * static_cast<size_t>(per) + static_cast<size_t>(k);

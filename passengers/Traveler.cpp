@@ -31,6 +31,8 @@ std::vector<Traveler::Due> Traveler::s_heap;
 std::vector<std::vector<int16_t>> Traveler::s_riders;
 int32_t Traveler::s_free = 0;
 std::vector<Traveler::Record> Traveler::s_records;
+std::vector<std::vector<int16_t>> Traveler::s_formTrains;
+std::vector<int32_t> Traveler::s_dirty;
 
 namespace {
 
@@ -357,28 +359,68 @@ void Traveler::step(int32_t n) {
 // ---- trains ----
 
 void Traveler::forgetRecord(int32_t ti) {
-    if (ti < 0)
+    if (ti < 0) {
         s_records.clear();
-    else if (static_cast<size_t>(ti) < s_records.size())
-        s_records[at(ti)].known = false;
+        s_formTrains.clear();
+        s_dirty.clear();
+    } else {
+        s_dirty.push_back(ti);
+    }
+}
+
+void Traveler::setForms(int32_t ti, const std::vector<int16_t>& forms, bool add) {
+    for (int16_t fo : forms) {
+        if (fo < 0) continue;
+        if (s_formTrains.size() <= static_cast<size_t>(fo))
+            s_formTrains.resize(static_cast<size_t>(fo) + 1);
+        std::vector<int16_t>& l = s_formTrains[static_cast<size_t>(fo)];
+        const auto it = std::find(l.begin(), l.end(), static_cast<int16_t>(ti));
+        if (add && it == l.end()) l.push_back(static_cast<int16_t>(ti));
+        if (!add && it != l.end()) {
+            *it = l.back();
+            l.pop_back();
+        }
+    }
 }
 
 const Traveler::Record& Traveler::record(int32_t ti) {
-    if (s_records.size() <= static_cast<size_t>(ti)) s_records.resize(static_cast<size_t>(ti) + 1);
+    if (s_records.size() <= static_cast<size_t>(ti)) {
+        for (size_t k = s_records.size(); k <= static_cast<size_t>(ti); k++)
+            s_dirty.push_back(static_cast<int32_t>(k));
+        s_records.resize(static_cast<size_t>(ti) + 1);
+    }
     Record& r = s_records[at(ti)];
     // Records change only where forgetRecord is told; this catches one replaced all the same.
     if (r.known && r.size > 0 && Train::getDiaFo(ti, 0) == r.fo0 &&
         Train::getDiaLe(ti, r.size) < 0 && Train::getDiaLe(ti, r.size - 1) >= 0)
         return r;
-    r.known = true;
-    r.size = Train::getDiaSize(ti);
-    r.fo0 = static_cast<int16_t>(Train::getDiaFo(ti, 0));
-    r.forms.clear();
-    for (int e = 0; e < r.size; e++) {
+    std::vector<int16_t> forms;
+    const int32_t size = Train::getDiaSize(ti);
+    for (int e = 0; e < size; e++) {
         const int16_t fo = static_cast<int16_t>(Train::getDiaFo(ti, e));
-        if (std::find(r.forms.begin(), r.forms.end(), fo) == r.forms.end()) r.forms.push_back(fo);
+        if (std::find(forms.begin(), forms.end(), fo) == forms.end()) forms.push_back(fo);
     }
+    if (!r.known || forms != r.forms) {
+        setForms(ti, r.forms, false);
+        setForms(ti, forms, true);
+        r.forms = std::move(forms);
+    }
+    r.known = true;
+    r.size = size;
+    r.fo0 = static_cast<int16_t>(Train::getDiaFo(ti, 0));
     return r;
+}
+
+// Every train the index may not know as it is: new ones, and those told about.
+void Traveler::refreshRecords() {
+    if (s_records.size() < static_cast<size_t>(Train::size())) record(Train::size() - 1);
+    std::vector<int32_t> dirty;
+    dirty.swap(s_dirty);
+    std::sort(dirty.begin(), dirty.end());
+    dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+    // The glance of record() tells every change an arrival or departure makes.
+    for (int32_t ti : dirty)
+        if (static_cast<size_t>(ti) < s_records.size()) record(ti);
 }
 
 bool Traveler::callsAt(const Record& r, int32_t st) {
@@ -387,19 +429,56 @@ bool Traveler::callsAt(const Record& r, int32_t st) {
     return false;
 }
 
-// Train::searchFirstArrive over the trains that call at fs (highest index first): a train
-// whose record does not call at both stations arrives at neither.
-int32_t Traveler::firstArrive(int32_t fs, int32_t ts, const std::vector<int32_t>& trains) {
+std::vector<std::pair<int32_t, int64_t>> Traveler::arrivalsFrom(int32_t n, int32_t fs) {
+    std::vector<std::pair<int32_t, int64_t>> out;
+    if (!Train::isService(n)) return out;
+    const size_t b = at(n) * Train::DIA;
+    auto next = [&](int e) {
+        const int f = e + 1;
+        return f < 0 || f >= Train::DIA || Train::m_aDiaLe[b + static_cast<size_t>(f)] < 0 ? 0 : f;
+    };
+    auto station = [&](int e) { return Form::getSt(Train::m_aDiaFo[b + static_cast<size_t>(e)]); };
+    const int cur = Train::m_DiaIdx[at(n)];
+    if (cur < 0 || cur >= Train::DIA) return out;
+    int e = Train::isStopStation(n) ? cur : next(cur);
+    for (int steps = 0; station(e) != fs;) {
+        e = next(e);
+        if (e == cur || ++steps > Train::DIA) return out;
+    }
+    const int from = e;
+    const int64_t arCur = Train::m_aDiaAr[b + static_cast<size_t>(cur)];
+    int64_t added = 0;
+    for (int steps = 0; steps <= Train::DIA; steps++) {
+        e = next(e);
+        if (e == cur) added += int64_t{Train::getRotationDay(n)} * Train::DAY_MS;
+        if (e == from) return out;
+        const int32_t st = station(e);
+        if (std::none_of(out.begin(), out.end(), [st](const auto& a) { return a.first == st; })) {
+            int64_t d = Train::m_aDiaAr[b + static_cast<size_t>(e)] - arCur;
+            while (d < 0)
+                d += Train::DAY_MS;
+            out.emplace_back(st, Train::m_lLastMS[at(n)] + d + added);
+        }
+        if (st == fs) return out;
+    }
+    return out;
+}
+
+// Train::searchFirstArrive(fs, ts) over the trains that call at fs, each asked once a stop
+// for every station it reaches from there (highest index first; on equal times it wins).
+int32_t Traveler::firstArrive(int32_t ts, const std::vector<int32_t>& trains,
+                              const std::vector<std::vector<std::pair<int32_t, int64_t>>>& arr) {
     int32_t best = -1;
     int64_t bt = 0;
-    for (int32_t n : trains) {
-        if (!callsAt(record(n), ts)) continue;
-        const int64_t t = Train::searchArrive(n, fs, ts);
-        if (t > 0 && (best < 0 || t < bt)) {
-            best = n;
-            bt = t;
-        }
-    }
+    for (size_t k = 0; k < trains.size(); k++)
+        for (const auto& a : arr[k])
+            if (a.first == ts) {
+                if (a.second > 0 && (best < 0 || a.second < bt)) {
+                    best = trains[k];
+                    bt = a.second;
+                }
+                break;
+            }
     return best;
 }
 
@@ -412,25 +491,44 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
     std::vector<int32_t> waiting;
     for (int16_t u : Station::m_wrT[at(st)].m_swT)
         if (u >= 0 && isWaiting(u) && getStationIndex(u) == st) waiting.push_back(u);
-    std::sort(waiting.begin(), waiting.end(), std::greater<int32_t>());
-    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
     if (waiting.empty()) return r;
+    std::sort(waiting.begin(), waiting.end());
+    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
 
     const StandingAtPlatform standing(ti);
     // One stop asks the same question for many units: each next station is looked up once,
     // among the trains that call here.
+    refreshRecords();
     std::vector<int32_t> calling;
-    for (int32_t n = Train::size() - 1; n >= 0; n--)
-        if (Train::isService(n) && callsAt(record(n), st)) calling.push_back(n);
+    for (int32_t fo = 0; fo < Form::size(); fo++)
+        if (Form::m_st[at(fo)] == st && static_cast<size_t>(fo) < s_formTrains.size())
+            calling.insert(calling.end(), s_formTrains[at(fo)].begin(), s_formTrains[at(fo)].end());
+    std::sort(calling.begin(), calling.end(), std::greater<int32_t>());
+    calling.erase(std::unique(calling.begin(), calling.end()), calling.end());
+    calling.erase(std::remove_if(calling.begin(), calling.end(),
+                                 [st](int32_t n) {
+                                     return n >= Train::size() || !Train::isService(n) ||
+                                            !callsAt(record(n), st);
+                                 }),
+                  calling.end());
+    std::vector<std::vector<std::pair<int32_t, int64_t>>> arr;
+    for (int32_t n : calling)
+        arr.push_back(arrivalsFrom(n, st));
     std::unordered_map<int32_t, int32_t> first;
+    std::vector<int32_t> mine; // the units whose quickest train this is
     for (int32_t u : waiting) {
-        const int32_t di = m_swDI[at(u)];
-        const int leg = m_sbDTI[at(u)], e = m_sbTRI[at(u)];
-        const int32_t nx = Destination::getStationIndex(di, leg, e + 1);
+        const int32_t nx = Destination::getStationIndex(m_swDI[at(u)], m_sbDTI[at(u)],
+                                                        m_sbTRI[at(u)] + 1);
         if (nx < 0) continue;
         auto it = first.find(nx);
-        if (it == first.end()) it = first.emplace(nx, firstArrive(st, nx, calling)).first;
-        if (it->second != ti) continue;
+        if (it == first.end()) it = first.emplace(nx, firstArrive(nx, calling, arr)).first;
+        if (it->second == ti) mine.push_back(u);
+    }
+    // Highest index first, as the whole store is walked.
+    std::sort(mine.begin(), mine.end(), std::greater<int32_t>());
+    for (int32_t u : mine) {
+        const int32_t di = m_swDI[at(u)];
+        const int e = m_sbTRI[at(u)];
         const int32_t p = m_swNP[at(u)];
         const int32_t k = Train::addPassenger(ti, p);
         if (k <= 0) break;

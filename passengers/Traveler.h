@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/J_String.h"
@@ -119,6 +120,9 @@ public:
     static std::vector<int32_t> getStationWaitingList(int32_t si);
     // The units riding ti.
     static std::vector<int32_t> getTakeTrainList(int32_t ti);
+    // Train::searchArrive(n, fs, ts) for every station ts at once: (station, clock) pairs in
+    // the order the record reaches them; a train not in service or not calling at fs has none.
+    static std::vector<std::pair<int32_t, int64_t>> arrivalsFrom(int32_t n, int32_t fs);
 
 private:
     struct Due {
@@ -140,9 +144,14 @@ private:
         std::vector<int16_t> forms;
     };
     static std::vector<Record> s_records;
+    static std::vector<std::vector<int16_t>> s_formTrains; // per platform: trains calling there
+    static std::vector<int32_t> s_dirty;                  // records to look at again
     static const Record& record(int32_t ti);
+    static void refreshRecords();
+    static void setForms(int32_t ti, const std::vector<int16_t>& forms, bool add);
     static bool callsAt(const Record& r, int32_t st);
-    static int32_t firstArrive(int32_t fs, int32_t ts, const std::vector<int32_t>& trains);
+    static int32_t firstArrive(int32_t ts, const std::vector<int32_t>& trains,
+                               const std::vector<std::vector<std::pair<int32_t, int64_t>>>& arr);
 
     static size_t at(int32_t n) { return static_cast<size_t>(n); }
     static void ensure();

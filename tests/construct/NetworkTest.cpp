@@ -64,8 +64,7 @@ TEST_F(NetworkTest, RangeRemovalTakesWholeSegments) {
     // One entry for each cell the segment crosses, with the part inside it.
     const int32_t mid = segmentAt(80, 5050, 4500);
     ASSERT_EQ(M::m_iaRailList.size(), 15u);
-    EXPECT_EQ((V{M::m_iaRailList[0], M::m_iaRailList[5], M::m_iaRailList[10]}),
-              (V{mid, mid, mid}));
+    EXPECT_EQ((V{M::m_iaRailList[0], M::m_iaRailList[5], M::m_iaRailList[10]}), (V{mid, mid, mid}));
     EXPECT_EQ((V(M::m_iaRailList.begin() + 1, M::m_iaRailList.begin() + 5)),
               (V{5050, 4000, 5050, 4100}));
     const int64_t before = cash();
@@ -353,4 +352,17 @@ TEST_F(NetworkTest, Refusals) {
     EXPECT_EQ(Bunki::count(), 0);
     EXPECT_EQ(Rail::count(), segs + 1);
     EXPECT_EQ(Rail::getAll_StartEnd(80, 5050, 8500).size(), 1u);
+}
+
+// The terrain-editing walk gathers the cells whose type may be changed, in walking order.
+TEST_F(NetworkTest, RegionWalkForTerrainEditing) {
+    W::setMapTyp(10, 10, Map::TYP_RIVER);
+    W::setMapTyp(10, 11, Map::TYP_TRACK);
+    W::setMapTyp(11, 10, Map::TYP_VACANT);
+    W::setMapTyp(11, 11, Map::TYP_STATION);
+    EXPECT_EQ(B::selectRegion(11, 11, 10, 10, -11), 0);
+    EXPECT_EQ(B::m_iaMeshList, (V{11, 10, 10, 10}));
+    EXPECT_EQ(W::m_sbaSelectRegion[at(10 * Map::m_mx + 10)], 1);
+    EXPECT_EQ(W::m_sbaSelectRegion[at(10 * Map::m_mx + 11)], 0);
+    EXPECT_EQ(books.m_sqwCost, 0);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t Y = 12100;    // the main line runs east along this row
+constexpr int32_t Y = 12100;     // the main line runs east along this row
 constexpr int32_t kSide = 25600; // 2.56 km a side
 
 // A ridge running north-south, 30 m high at x = 16000, for the tunnel.
@@ -49,24 +49,27 @@ protected:
     void lay(int cmd, int prm, int typ, V f, V c, V end, const char* what) {
         const int64_t shown = preview(cmd, prm, typ, f, c);
         EXPECT_EQ(previewEnd(), end) << what;
-        charged(shown, track, [] { ASSERT_TRUE(B::selectTrack()); }, what);
+        charged(
+            shown, track, [] { ASSERT_TRUE(B::selectTrack()); }, what);
         EXPECT_EQ((V{M::m_iFZ, M::m_iFY, M::m_iFX}), end) << what;
     }
     void piece(V f, V c, bool yard, const char* what) {
         first(f[0], f[1], f[2]);
         cursor(c[0], c[1], c[2]);
         B::renewCostForm(yard);
-        charged(books.m_sqwCost, stations, [yard] { ASSERT_GE(B::selectFoBuild(yard), 0); },
-                what);
+        charged(
+            books.m_sqwCost, stations, [yard] { ASSERT_GE(B::selectFoBuild(yard), 0); }, what);
     }
     void building(int32_t y, int32_t x, const char* what) {
         meshCursor((y + 19) / ms() + 1, x / ms());
         ASSERT_TRUE(B::askStation()) << what;
-        charged(books.m_sqwCost, stations, [] { ASSERT_GE(B::confirmStation(), 0); }, what);
+        charged(
+            books.m_sqwCost, stations, [] { ASSERT_GE(B::confirmStation(), 0); }, what);
     }
     void signal(int32_t x) {
         cursor(80, Y, x);
-        charged(B::kSignalCost, other, [] { ASSERT_TRUE(B::selectSignal(false)); }, "signal");
+        charged(
+            B::kSignalCost, other, [] { ASSERT_TRUE(B::selectSignal(false)); }, "signal");
     }
 
     // The plan view of the line, as the player sees it.
@@ -89,7 +92,7 @@ protected:
         sdwa[kViewCentreX] = sdwa[kTrackCursorX] = 12000;
         la[kViewCentreFineY] = int64_t{Y + 400} * 1000;
         la[kViewCentreFineX] = 12000 * 1000;
-        swa[kZoom] = static_cast<int16_t>(300 * 8 / 10 / (ms() / 20)); // 24 km across
+        swa[kZoom] = static_cast<int16_t>(300 * 8 / 10 / (ms() / 20)); // 2.4 km across
         M::m_iFY = -1;
         M::renewBlockSize(0);
         ASSERT_TRUE(M::prePaintMap());
@@ -104,8 +107,8 @@ protected:
         M::m_bWaitingPaint = M::m_bPaint = false;
 
         const char* dir = std::getenv("SENTO_BINARY_DIR");
-        const std::string path = std::string(dir ? dir : ".") + "/construct-line-" +
-                                 std::to_string(ms() / 10) + "m.png";
+        const std::string path =
+            std::string(dir ? dir : ".") + "/construct-line-" + std::to_string(ms() / 10) + "m.png";
         const Raster& r = g.backBuffer();
         std::string err;
         EXPECT_TRUE(writePng(path, r.pixels(), r.width(), r.height(), r.stride(), &err)) << err;
@@ -113,8 +116,7 @@ protected:
         int trackPixels = 0;
         for (int yy = 0; yy < r.height(); yy++)
             for (int xx = 0; xx < r.width(); xx++)
-                if (r.getPixel(xx, yy) != 0x66DD33 && r.getPixel(xx, yy) != 0xDDCC66)
-                    trackPixels++;
+                if (r.getPixel(xx, yy) != 0x66DD33 && r.getPixel(xx, yy) != 0xDDCC66) trackPixels++;
         EXPECT_GT(trackPixels, 1000);
 
         PkWnd::setGrph(nullptr);
@@ -134,9 +136,10 @@ TEST_P(ScenarioTest, TwoStationLineThroughTheCommandsOnly) {
     M::m_iFT = 100;
     B::gesturePreview(100);
     const int64_t landShown = books.m_sqwCost;
-    const int64_t landValue = B::selectRegion(M::m_iFY, M::m_iFX, swa[kCursorRow],
-                                              swa[kCursorCol], -1);
-    charged(landShown, other, [this] { books.buyTochi(); }, "land");
+    const int64_t landValue =
+        B::selectRegion(M::m_iFY, M::m_iFX, swa[kCursorRow], swa[kCursorCol], -1);
+    charged(
+        landShown, other, [this] { books.buyTochi(); }, "land");
     EXPECT_EQ(la[kLandValue], landValue);
 
     const int G = B::kCmdGround, E = B::kCmdElevated, T = B::kCmdTunnel, F = B::kFollowCursor;

@@ -32,14 +32,14 @@ TEST_F(BuildTest, GradeItemsSpeedClassesAndTrackCost) {
 
     EXPECT_EQ(B::getRailCost(1000, 12), 1440);
     EXPECT_EQ(B::getRailCost(0, 300, 400, 24), 2880); // 500 R
-    EXPECT_EQ(B::getRailCost(3, 4, 0, 4), 0);           // 5 R x 16 / 100 truncates
+    EXPECT_EQ(B::getRailCost(3, 4, 0, 4), 0);         // 5 R x 16 / 100 truncates
 }
 
 // The shown cost is the track; the land under it is bought on top at its price, and the
 // player carries on from the end.
 TEST_F(BuildTest, LevelTrackPaysThePreviewAndItsLand) {
-    const int64_t shown = preview(B::kCmdGround, B::kFollowCursor, 0, {80, 5000, 1000},
-                                  {80, 5000, 3000});
+    const int64_t shown =
+        preview(B::kCmdGround, B::kFollowCursor, 0, {80, 5000, 1000}, {80, 5000, 3000});
     EXPECT_EQ(shown, 2000 * 16 / 100);
     EXPECT_EQ(previewEnd(), (V{80, 5000, 3000}));
     int64_t land = 0;
@@ -107,20 +107,50 @@ TEST_F(BuildTest, HeightLimitsOfEachCommand) {
         V f, c, end;
     } rows[] = {
         // the straight line to the cursor more than 0.1 m off the ground ends the track
-        {"level", B::kCmdGround, B::kFollowCursor, 0, {80, 5000, 1000}, {80, 5000, 8000},
+        {"level",
+         B::kCmdGround,
+         B::kFollowCursor,
+         0,
+         {80, 5000, 1000},
+         {80, 5000, 8000},
          {80, 5000, 3100}},
         // a level track never starts uphill of its first point
-        {"level uphill", B::kCmdGround, B::kFollowCursor, 0, {80, 5000, 3000}, {110, 5000, 6000},
+        {"level uphill",
+         B::kCmdGround,
+         B::kFollowCursor,
+         0,
+         {80, 5000, 3000},
+         {110, 5000, 6000},
          {80, 5000, 3000}},
-        {"elevated flat", B::kCmdElevated, 0, 1, {80, 5000, 1000}, {80, 5000, 8000},
+        {"elevated flat",
+         B::kCmdElevated,
+         0,
+         1,
+         {80, 5000, 1000},
+         {80, 5000, 8000},
          {80, 5000, 3100}},
-        {"elevated climbing", B::kCmdElevated, 1, 1, {80, 5000, 1000}, {0, 5000, 8000},
+        {"elevated climbing",
+         B::kCmdElevated,
+         1,
+         1,
+         {80, 5000, 1000},
+         {0, 5000, 8000},
          {150, 5000, 8000}},
         {"embankment", B::kCmdMorido, 0, 0, {80, 5000, 1000}, {80, 5000, 8000}, {80, 5000, 8000}},
-        {"tunnel under the ramp", B::kCmdTunnel, 0, 2, {80, 5000, 1000}, {80, 5000, 8000},
+        {"tunnel under the ramp",
+         B::kCmdTunnel,
+         0,
+         2,
+         {80, 5000, 1000},
+         {80, 5000, 8000},
          {80, 5000, 8000}},
         // never above the ground ...
-        {"tunnel out of the ramp", B::kCmdTunnel, 0, 2, {110, 5000, 8000}, {110, 5000, 1000},
+        {"tunnel out of the ramp",
+         B::kCmdTunnel,
+         0,
+         2,
+         {110, 5000, 8000},
+         {110, 5000, 1000},
          {110, 5000, 6000}},
         // ... nor below -1.9 m
         {"tunnel down", B::kCmdTunnel, -8, 2, {0, 5000, 1000}, {0, 5000, 8000}, {-16, 5000, 1200}},
@@ -202,4 +232,32 @@ TEST_F(BuildTest, EmbankmentShapesTheGroundOnEveryMeshSize) {
             EXPECT_NEAR(Map::getZ_RYX(6200, x), 80.0f, 0.01f) << size << " at " << x;
         EXPECT_EQ(Rail::m_typ[at(segmentAt(80, 6200, 6000))], 0);
     }
+}
+
+// The preview leaves the cursor on the height of the end it found; a level track aimed lower
+// keeps its grade through later previews and the build, so the shown cost is the one charged.
+TEST_F(BuildTest, LevelTrackPreviewIsStableAndChargedAsShown) {
+    terrain([](int32_t, int32_t rx) { return 110 - std::max(0, std::min(30, (rx - 3000) / 50)); });
+    const int64_t shown = preview(B::kCmdGround, B::kFollowCursor, 0, {110, 5000, 1000},
+                                  {80, 5000, 4000}); // 1 R down every 100 R
+    EXPECT_EQ(previewEnd(), (V{109, 5000, 1100}));
+    B::gesturePreview(0);
+    EXPECT_EQ(previewEnd(), (V{109, 5000, 1100}));
+    EXPECT_EQ(books.m_sqwCost, shown);
+    const int64_t before = cash(), landBefore = la[kLandValue];
+    ASSERT_TRUE(B::selectTrack());
+    EXPECT_EQ(before - cash(), shown + (la[kLandValue] - landBefore));
+    EXPECT_EQ(Rail::getEndZYX(0), (V{109, 5000, 1100}));
+}
+
+// The importers' piece: track and land, but no track cost and no first point left behind.
+TEST_F(BuildTest, ImportedPieceBuysItsLandOnly) {
+    first(80, 5000, 1000);
+    B::constructRail(0, 12, 80, 5000, 1000, 80, 5000, 3000);
+    EXPECT_EQ(Rail::count(), 1);
+    EXPECT_EQ(Rail::getSpd(0), 12);
+    EXPECT_EQ(M::m_iFY, -1);
+    EXPECT_EQ(la[kStructureBook], 0);
+    EXPECT_GT(la[kLandValue], 0);
+    EXPECT_EQ(kStartCash - cash(), la[kLandValue]);
 }

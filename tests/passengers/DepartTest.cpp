@@ -184,7 +184,8 @@ TEST_F(DepartTest, CuttingAStoreToItsLimitDropsWhatRefersPastTheCut) {
     Route::resize(7005);
     const int32_t r = Route::add(5, 5, 5, 9);
     ASSERT_EQ(r, 0);
-    Route::m_sw[7002 * 5 + 4] = 10; // a route past the coming cut
+    Route::m_sw[7002 * 5 + 4] = 10; // a route past the coming cut, as a load leaves it
+    Route::renewIndex();
     const int32_t near = Transfer::add(0, 500, 500, 500, 900, V{r, -1});
     const int32_t far = Transfer::add(0, 500, 500, 700, 900, V{7002, -1});
     const int32_t dn = Destination::add(5, 5, 5, 9, {near});
@@ -192,6 +193,7 @@ TEST_F(DepartTest, CuttingAStoreToItsLimitDropsWhatRefersPastTheCut) {
     Destination::resize(7003);
     const int32_t dpast = 7001;
     Destination::m_swaT[at(dpast) * 8] = static_cast<int16_t>(near);
+    Destination::renewIndex();
     const int32_t u = Traveler::add(df, 0, 3), v = Traveler::add(dpast, 0, 3),
                   w = Traveler::add(dn, 0, 3);
     makeMap(100, 256);

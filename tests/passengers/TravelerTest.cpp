@@ -373,3 +373,48 @@ TEST_F(BoardTest, ALoadedStoreRebuildsWaitingListsAndLoads) {
 }
 
 } // namespace
+
+namespace {
+
+// The quickest-train question of boarding, answered for every station at once, against the
+// record's own answer for each pair.
+TEST_F(PassengerTest, ArrivalsFromAStationAgreeWithTheRecord) {
+    std::mt19937 rng(3);
+    V fo;
+    for (int k = 0; k < 5; k++)
+        fo.push_back(platform(10 + 10 * k, 10));
+    fo.push_back(Form::add(stationOf(fo[1]))); // a second platform at station 1
+    const int ti = Train::add(0, 0, 1, 15);
+    for (int round = 0; round < 400; round++) {
+        const int len = 2 + static_cast<int>(rng() % 9);
+        const size_t b = at(ti) * Train::DIA;
+        Train::clearDia(ti);
+        int64_t t = static_cast<int64_t>(rng() % kDay);
+        for (int e = 0; e <= len; e++) {
+            const int32_t f = e < len ? fo[rng() % fo.size()] : Train::m_aDiaFo[b];
+            Train::m_aDiaFo[b + at(e)] = static_cast<int16_t>(f);
+            Train::m_aDiaAr[b + at(e)] = static_cast<int32_t>(t % Train::WEEK_MS);
+            Train::m_aDiaLe[b + at(e)] = e < len ? static_cast<int32_t>((t + kMin) % Train::WEEK_MS) : -1;
+            t += static_cast<int64_t>(rng() % (kDay / 2));
+        }
+        Train::m_aDiaLe[b + at(len) + 1] = -1;
+        Train::m_DiaIdx[at(ti)] = static_cast<int16_t>(rng() % static_cast<unsigned>(len));
+        Train::m_NF[at(ti)] = static_cast<int16_t>(rng() % 2 ? fo[0] : Train::NF_NONE);
+        Train::m_SP[at(ti)] = rng() % 2 ? -5 : 7;
+        Train::m_NP[at(ti)] = rng() % 3 ? 0 : 9;
+        Train::m_lLastMS[at(ti)] = 50 * kDay + static_cast<int64_t>(rng() % kDay);
+        if (round % 50 == 0) Train::m_NF[at(ti)] = Train::NF_NOT_PLACED;
+        for (int32_t fs = -1; fs < 6; fs++) {
+            const auto arr = Traveler::arrivalsFrom(ti, fs);
+            for (int32_t ts = -1; ts < 6; ts++) {
+                int64_t mine = 0;
+                for (const auto& a : arr)
+                    if (a.first == ts) mine = a.second;
+                ASSERT_EQ(mine, Train::searchArrive(ti, fs, ts))
+                    << round << " " << fs << " " << ts;
+            }
+        }
+    }
+}
+
+} // namespace
