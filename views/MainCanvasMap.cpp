@@ -116,7 +116,8 @@ bool MainCanvasMap::setPutArea() {
     const int64_t w = Frame::m_iSizeX, h = Frame::m_iSizeY;
     const int ms = Sub::m_swa[kMeshSize];
     if (w <= 0 || h <= 0 || ms <= 0) return false;
-    int64_t ey = int64_t{Sub::m_swa[kZoom]} * 100, ex = ey;
+    // The zoom counts meshes on every mesh size (100 R is a 10 m mesh).
+    int64_t ey = int64_t{Sub::m_swa[kZoom]} * ms, ex = ey;
     if (w < h)
         ey = ey * h / w;
     else
