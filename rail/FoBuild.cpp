@@ -18,6 +18,7 @@ std::vector<int32_t> FoBuild::m_tx;
 std::vector<int16_t> FoBuild::m_gym;
 std::vector<uint32_t> FoBuild::m_uiDL;
 std::vector<uint8_t> FoBuild::m_bDL;
+uint64_t FoBuild::m_gen = 0;
 void (*FoBuild::m_pfnDeleteDL)(uint32_t) = nullptr;
 
 namespace {
@@ -43,6 +44,7 @@ bool shareEnd(int32_t a, int32_t b) {
 }
 
 void freePiece(int32_t n) {
+    FoBuild::m_gen++;
     FoBuild::clearDL(n);
     FoBuild::m_fo[at(n)] = -1;
 }
@@ -51,6 +53,7 @@ void freePiece(int32_t n) {
 
 bool FoBuild::resize(int32_t n) {
     if (n < 0) return false;
+    m_gen++;
     const size_t s = at(n);
     m_typ.resize(s, 0);
     m_fo.resize(s, -1);
@@ -73,6 +76,8 @@ int32_t FoBuild::count() {
 }
 
 void FoBuild::init_ary() {
+    // The loader moves whole arrays in and then comes here.
+    m_gen++;
     m_uiDL.assign(m_fo.size(), 0);
     m_bDL.assign(m_fo.size(), 0);
 }
@@ -94,6 +99,7 @@ int32_t FoBuild::add(bool yard, int32_t fo, int32_t ri, int32_t fz, int32_t fy, 
     while (n < size() && isValid(n))
         n++;
     if (n == size()) resize(n + 1);
+    m_gen++;
     const size_t i = at(n);
     m_typ[i] = yard ? 0 : 1;
     m_fo[i] = static_cast<int16_t>(fo);
@@ -121,6 +127,7 @@ int32_t FoBuild::remove(int32_t fz, int32_t fy, int32_t fx, int32_t tz, int32_t 
         if (isOnPiece(p, tz, ty, tx)) throughT++;
     }
     if (whole || throughF > 1 || throughT > 1) return remove(n);
+    m_gen++;
     const size_t i = at(n);
     const auto setF = [i](int32_t z, int32_t y, int32_t x) {
         m_fz[i] = static_cast<int16_t>(z);
@@ -339,5 +346,7 @@ int32_t FoBuild::getCZ(int32_t n) {
 }
 
 void FoBuild::setRI(int32_t n, int32_t ri) {
-    if (n >= 0 && n < size()) m_ri[at(n)] = static_cast<int16_t>(ri);
+    if (n < 0 || n >= size()) return;
+    m_ri[at(n)] = static_cast<int16_t>(ri);
+    m_gen++;
 }

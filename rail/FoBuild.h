@@ -17,6 +17,9 @@ public:
     static std::vector<int16_t> m_gym;   // month of construction
     static std::vector<uint32_t> m_uiDL; // display list of the 3D view
     static std::vector<uint8_t> m_bDL;   // it is built
+    // Bumped by every change of owner or segment; code that writes the arrays directly bumps
+    // it too, or calls init_ary afterwards.
+    static uint64_t m_gen;
 
     // Deletes a display list of the 3D view; null until that view exists.
     static void (*m_pfnDeleteDL)(uint32_t list);

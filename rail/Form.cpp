@@ -4,16 +4,67 @@
 #include "rail/Rail.h"
 
 #include <algorithm>
+#include <array>
 
 std::vector<int16_t> Form::m_st;
 std::vector<int8_t> Form::m_no;
 std::vector<int8_t> Form::m_DD;
 std::vector<int16_t> Form::m_afb;
+uint64_t Form::m_gen = 0;
 
 namespace {
 
 size_t at(int32_t n) {
     return static_cast<size_t>(n);
+}
+
+// Platform ends by the reference they start: the two lowest platforms for each, so that one
+// excluded platform still leaves the answer. Rebuilt when either table changed.
+struct EndIndex {
+    bool built = false;
+    uint64_t formGen = 0, pieceGen = 0;
+    size_t nSt = 0, nAfb = 0, nFo = 0, nRi = 0;
+    std::vector<std::array<int16_t, 2>> lowest;
+
+    bool stale() const {
+        return !built || formGen != Form::m_gen || pieceGen != FoBuild::m_gen ||
+               nSt != Form::m_st.size() || nAfb != Form::m_afb.size() ||
+               nFo != FoBuild::m_fo.size() || nRi != FoBuild::m_ri.size();
+    }
+
+    void rebuild() {
+        lowest.clear();
+        for (int32_t fo = 0; fo < Form::size(); fo++) {
+            if (!Form::isValid(fo)) continue;
+            for (int p = 0; p < 2; p++) {
+                const int32_t k = Form::getRI(fo, p);
+                if (k < 0) continue;
+                if (at(k) >= lowest.size()) lowest.resize(at(k) + 1, {-1, -1});
+                std::array<int16_t, 2>& e = lowest[at(k)];
+                if (e[0] < 0)
+                    e[0] = static_cast<int16_t>(fo);
+                else if (e[0] != fo && e[1] < 0)
+                    e[1] = static_cast<int16_t>(fo);
+            }
+        }
+        built = true;
+        formGen = Form::m_gen;
+        pieceGen = FoBuild::m_gen;
+        nSt = Form::m_st.size();
+        nAfb = Form::m_afb.size();
+        nFo = FoBuild::m_fo.size();
+        nRi = FoBuild::m_ri.size();
+    }
+};
+
+EndIndex s_ends;
+
+int32_t scanRib(int32_t want, int32_t except) {
+    for (int32_t fo = 0; fo < Form::size(); fo++)
+        if (fo != except && Form::isValid(fo) &&
+            (Form::getRI(fo, 0) == want || Form::getRI(fo, 1) == want))
+            return fo;
+    return -1;
 }
 
 void setDefaultDia(int32_t fo) {
@@ -26,6 +77,7 @@ void setDefaultDia(int32_t fo) {
 
 bool Form::resize(int32_t n) {
     if (n < 0) return false;
+    m_gen++;
     m_st.resize(at(n), -1);
     m_no.resize(at(n), 0);
     m_DD.resize(at(n) * SLOTS, 0);
@@ -39,6 +91,8 @@ int32_t Form::count() {
 }
 
 void Form::init_ary() {
+    // The loader moves whole arrays in and then comes here.
+    m_gen++;
     m_afb.assign(m_st.size() * 2, -1);
 }
 
@@ -52,6 +106,7 @@ int32_t Form::add(int32_t st) {
     while (fo < size() && isValid(fo))
         fo++;
     if (fo == size()) resize(fo + 1);
+    m_gen++;
     m_st[at(fo)] = static_cast<int16_t>(st);
     m_no[at(fo)] = 0;
     int top = 0;
@@ -82,9 +137,11 @@ int32_t Form::addFoBuild(bool yard, int32_t st, int32_t fo, int32_t ri, int32_t 
 int32_t Form::remove(int32_t fo) {
     if (!isValid(fo)) return -1;
     const int32_t st = m_st[at(fo)];
+    m_gen++;
     for (int32_t p : FoBuild::getAll_Form(fo)) {
         FoBuild::clearDL(p);
         FoBuild::m_fo[at(p)] = -1;
+        FoBuild::m_gen++;
     }
     m_st[at(fo)] = -1;
     m_afb[at(fo) * 2] = m_afb[at(fo) * 2 + 1] = -1;
@@ -122,6 +179,7 @@ int32_t Form::getFB(int32_t fo, int p) {
 void Form::setFB(int32_t fo, int p, int32_t v) {
     if (fo < 0 || fo >= size() || p < 0 || p > 1) return;
     m_afb[at(fo) * 2 + at(p)] = static_cast<int16_t>(v);
+    m_gen++;
 }
 
 std::vector<int32_t> Form::getRZYX(int32_t fo) {
@@ -160,9 +218,16 @@ int32_t Form::searchIndex(int32_t z, int32_t y, int32_t x) {
 int32_t Form::searchIndex_rib(int32_t r, int32_t except) {
     if (r < 0) return -1;
     const int32_t want = r ^ Rail::DIR;
-    for (int32_t fo = 0; fo < size(); fo++)
-        if (fo != except && isValid(fo) && (getRI(fo, 0) == want || getRI(fo, 1) == want))
-            return fo;
+    if (s_ends.stale()) s_ends.rebuild();
+    if (at(want) >= s_ends.lowest.size()) return -1;
+    for (const int32_t fo : s_ends.lowest[at(want)]) {
+        if (fo < 0) return -1;
+        if (fo == except) continue;
+        if (isValid(fo) && (getRI(fo, 0) == want || getRI(fo, 1) == want)) return fo;
+        // A write the counters missed: the index is not to be trusted.
+        s_ends.rebuild();
+        return scanRib(want, except);
+    }
     return -1;
 }
 

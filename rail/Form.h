@@ -15,6 +15,9 @@ public:
     static std::vector<int8_t> m_DD;  // 144 codes per platform
     // The two end pieces, DIR set when the end is the piece's T end; -1 unresolved. Not saved.
     static std::vector<int16_t> m_afb;
+    // Bumped by every change that can move a platform's end; code that writes the arrays
+    // directly bumps it too, or calls init_ary afterwards.
+    static uint64_t m_gen;
 
     static int32_t size() { return static_cast<int32_t>(m_st.size()); }
     static bool resize(int32_t n);
