@@ -2,6 +2,7 @@
 
 #include "app/ToolkitGallery.h"
 
+#include "passengers/Traveler.h"
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
 #include "platform/MessageBox.h"
@@ -70,6 +71,10 @@ void buildRepaint() {
     if (MainCanvas::s_instance) MainCanvas::s_instance->m_bRepaint = true;
 }
 
+void bookFare(int64_t fare) {
+    if (MainCanvas::s_instance) MainCanvas::s_instance->addFare(fare);
+}
+
 bool emptyLandMode() {
     MainCanvas* mc = MainCanvas::s_instance;
     return mc && PkWnd2::m_ia2Pos[mc->m_iWndTitleHajime] == 2;
@@ -96,6 +101,13 @@ MainCanvas::MainCanvas() {
     MainCanvasBuild::m_pfnPutMsg = buildMessage;
     MainCanvasBuild::m_pfnRepaint = buildRepaint;
     MainCanvasMap::m_pfnGesturePreview = &MainCanvasBuild::gesturePreview;
+    MainCanvasPassenger::m_pfnPutMsg = buildMessage;
+    MainCanvasPassenger::m_pfnAddFare = bookFare;
+    MainCanvasMove::s_takeTrain = &MainCanvasPassenger::takeTrain;
+    MainCanvasMove::s_trainGetOff = &MainCanvasPassenger::trainGetOff;
+    MainCanvasMove::s_travelerAdvance = &Traveler::advance;
+    MainCanvasMove::s_setTrainNonPlacement = &Traveler::setTrainNonPlacement;
+    MainCanvasBuild::m_pfnRemoveStationTravelers = &Traveler::remove_Station;
     PkWnd2::init();
     Sub::create(m_sba, m_swa, m_sdwa, m_la);
     bindClientSize(&Frame::m_iSizeY, &Frame::m_iSizeX);
@@ -115,6 +127,8 @@ MainCanvas::~MainCanvas() {
         MainCanvasBuild::m_pfnPutMsg = nullptr;
         MainCanvasBuild::m_pfnRepaint = nullptr;
         MainCanvasMap::m_pfnGesturePreview = nullptr;
+        MainCanvasPassenger::m_pfnPutMsg = nullptr;
+        MainCanvasPassenger::m_pfnAddFare = nullptr;
     }
     if (PkWnd::m_tug == &m_tug) PkWnd::setGrph(nullptr);
 }

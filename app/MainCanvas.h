@@ -2,6 +2,7 @@
 #include "app/ScreenWindows.h"
 #include "construct/MainCanvasBuild.h"
 #include "economy/MainCanvasEconomy.h"
+#include "passengers/MainCanvasPassenger.h"
 #include "persist/MainCanvasSave.h"
 #include "rail/MainCanvasRail.h"
 #include "runtime/J_String.h"
@@ -38,6 +39,7 @@ class MainCanvas : public Canvas,
                    public MainCanvasMove,
                    public MainCanvasSave,
                    public MainCanvasBuild,
+                   public MainCanvasPassenger,
                    public MainCanvasFile,
                    public MainCanvasText,
                    public MainCanvasMath {

@@ -125,9 +125,11 @@ void MainCanvas::drive(int64_t a64) {
     m_bRepaint = true;
 }
 
-// Every two game hours: passenger demand, destinations and departures (with the passengers),
-// then the towns grow.
-void MainCanvas::periodicWork(int /*hourOfDay*/) {
+// Every two game hours: passenger demand, destinations, departures, then the towns grow.
+void MainCanvas::periodicWork(int hourOfDay) {
+    renewPassenger(hourOfDay);
+    renewDestination(false);
+    depart();
     develop();
 }
 

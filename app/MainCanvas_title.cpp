@@ -354,6 +354,7 @@ void MainCanvas::startGame(int bNet) {
 void MainCanvas::startGame_main1() {
     resetRail();
     resetBuild();
+    resetPassengers();
     for (int i = 0; i < 47; ++i) {
         const int a = i % 3, b = (i / 3) % 3, c = i / 9;
         BuyTrainClr[static_cast<size_t>(i)] = 0xFFFFFF - a * 0x222200 - b * 0x220022 - c * 0x2222;
@@ -383,6 +384,7 @@ void MainCanvas::startGame_main2() {
     if (m_sba[kViewMode] >= 2) m_sba[kViewMode] = 1;
     initTimeScale();
     initEconomy();
+    setPassengerLimits();
     renewBlockSize(0);
     putDT();
     // Stage lead-in: the company runs 32 game days on its own before the player takes over.

@@ -1,8 +1,9 @@
-// Passenger flow over one game day: a 256 x 256 stage-sized town at the 7,000-unit limit with
-// 50 shuttles, and a 1024 x 1024 free map at the 32,768 limit with 200. The shuttles stop
-// every quarter hour by a closed daily record; the travelers walk at 30 steps a game minute
-// (the train step calls them after each of its sub-steps), board and alight at every stop,
-// and every two hours the demand, destinations and departures are renewed.
+// Passenger flow over one game day: a 256 x 256 stage-sized town with 50 shuttles, and a
+// 1024 x 1024 free map with 200. Before each day the traveler store is filled to its limit
+// (7,000 and 32,768 units) with units setting out over the day. The shuttles stop every
+// quarter hour by a closed daily record; the travelers walk at 30 steps a game minute (the
+// train step calls them after each of its sub-steps), board and alight at every stop, and
+// every two hours the demand, destinations and departures are renewed.
 #include <benchmark/benchmark.h>
 
 #include "passengers/Destination.h"
@@ -44,7 +45,9 @@ int64_t g_la[kLaLength];
 constexpr int64_t kMin = 60000, kDay = 86400000;
 constexpr int kStops = 96; // a stop every quarter hour
 
-size_t at(int32_t n) { return static_cast<size_t>(n); }
+size_t at(int32_t n) {
+    return static_cast<size_t>(n);
+}
 
 struct Shuttle {
     int ti;
@@ -108,13 +111,15 @@ void town(int n, int side, int trains) {
     g_trains.clear();
     for (int k = 0; k < trains && k < static_cast<int>(pairs.size()); k++) {
         const int ti = Train::add(k, 2, 4, 15);
-        Shuttle s{ti, {Form::add(st[at(pairs[at(k)].first)]), Form::add(st[at(pairs[at(k)].second)])},
+        Shuttle s{ti,
+                  {Form::add(st[at(pairs[at(k)].first)]), Form::add(st[at(pairs[at(k)].second)])},
                   k % 15};
         const size_t b = at(ti) * Train::DIA;
         Train::clearDia(ti);
         for (int e = 0; e <= kStops; e++) {
             Train::m_aDiaFo[b + at(e)] = static_cast<int16_t>(s.fo[e % 2]);
-            Train::m_aDiaAr[b + at(e)] = static_cast<int32_t>((s.offset + 15 * (e % kStops)) * kMin);
+            Train::m_aDiaAr[b + at(e)] =
+                static_cast<int32_t>((s.offset + 15 * (e % kStops)) * kMin);
             Train::m_aDiaLe[b + at(e)] =
                 e < kStops ? static_cast<int32_t>((s.offset + 15 * e + 2) * kMin) : -1;
         }
@@ -192,6 +197,22 @@ void day() {
     }
 }
 
+// The store filled to its limit with units on the town's foot and train trips, setting out
+// over the coming day.
+void topUp(std::mt19937& rng) {
+    std::vector<int32_t> trips;
+    for (int32_t d = 0; d < Destination::size(); d++)
+        if (Destination::isWalk(d)) trips.push_back(d);
+    if (trips.empty()) return;
+    while (Traveler::count() < Traveler::m_max) {
+        const int32_t d = trips[rng() % trips.size()];
+        const int32_t delay = static_cast<int32_t>(rng() % (kDay / 8));
+        if (Traveler::add(d, -delay,
+                          Destination::isTrain(d) ? 1 + static_cast<int32_t>(rng() % 40) : 1) < 0)
+            break;
+    }
+}
+
 double travelerBytes() {
     return static_cast<double>(Traveler::m_swDI.capacity() * 2 + Traveler::m_sbDTI.capacity() +
                                Traveler::m_sbTRI.capacity() + Traveler::m_sdwFT.capacity() * 4 +
@@ -205,9 +226,11 @@ void BM_PassengerDay(benchmark::State& state) {
     // Two days for the town to fill its trips and the store.
     day();
     day();
+    std::mt19937 rng(5);
     g_peak = 0;
     std::fill(std::begin(g_ms), std::end(g_ms), 0.0);
     int64_t boarded = 0;
+    topUp(rng);
     for (auto _ : state) {
         int32_t before = 0;
         for (int32_t st = 0; st < Station::size(); st++)
@@ -217,6 +240,9 @@ void BM_PassengerDay(benchmark::State& state) {
         for (int32_t st = 0; st < Station::size(); st++)
             after += Station::m_PTM[at(st)];
         boarded += after - before;
+        state.PauseTiming();
+        topUp(rng);
+        state.ResumeTiming();
     }
     state.counters["travelers_peak"] = g_peak;
     const double days = static_cast<double>(state.iterations());

@@ -184,11 +184,17 @@ int Destination::getTypeEnd(int32_t n) {
     return isValid(n) ? Map::getTyp(m_swaP[at(n, 4, 2)], m_swaP[at(n, 4, 3)]) : -1;
 }
 
-int Destination::getTransferTyp(int32_t n, int i) { return Transfer::getTyp(getTI(n, i)); }
+int Destination::getTransferTyp(int32_t n, int i) {
+    return Transfer::getTyp(getTI(n, i));
+}
 
-int32_t Destination::getRoute(int32_t n, int i, int j) { return Transfer::getRI(getTI(n, i), j); }
+int32_t Destination::getRoute(int32_t n, int i, int j) {
+    return Transfer::getRI(getTI(n, i), j);
+}
 
-int32_t Destination::getRouteEnd(int32_t n, int i) { return Transfer::getRIEnd(getTI(n, i)); }
+int32_t Destination::getRouteEnd(int32_t n, int i) {
+    return Transfer::getRIEnd(getTI(n, i));
+}
 
 int32_t Destination::getStationIndex(int32_t n, int i, int j) {
     const int32_t t = getTI(n, i);
@@ -205,9 +211,13 @@ bool Destination::isEndRoute(int32_t n, int i, int j) {
     return Transfer::isEndRoute(getTI(n, i), j);
 }
 
-bool Destination::isTrain(int32_t n, int i) { return Transfer::isTrain(getTI(n, i)); }
+bool Destination::isTrain(int32_t n, int i) {
+    return Transfer::isTrain(getTI(n, i));
+}
 
-bool Destination::isWalk(int32_t n) { return Transfer::isWalk(getTI(n, 0)); }
+bool Destination::isWalk(int32_t n) {
+    return Transfer::isWalk(getTI(n, 0));
+}
 
 std::vector<int32_t> Destination::getRYX(int32_t n, int i, int j, int64_t t) {
     return Transfer::getRYX(getTI(n, i), j, t);
@@ -227,7 +237,9 @@ std::vector<int32_t> Destination::getRYXEnd(int32_t n) {
     return {m_swaP[at(n, 4, 2)] * Map::m_ms, m_swaP[at(n, 4, 3)] * Map::m_ms};
 }
 
-int Destination::getAngle(int32_t n, int i, int j) { return Transfer::getAngle(getTI(n, i), j); }
+int Destination::getAngle(int32_t n, int i, int j) {
+    return Transfer::getAngle(getTI(n, i), j);
+}
 
 J_String Destination::meshText(int32_t my, int32_t mx) {
     J_String s("(");
@@ -238,9 +250,13 @@ J_String Destination::meshText(int32_t my, int32_t mx) {
     return s;
 }
 
-J_String Destination::getSXY(int32_t n) { return meshText(getSY(n), getSX(n)); }
+J_String Destination::getSXY(int32_t n) {
+    return meshText(getSY(n), getSX(n));
+}
 
-J_String Destination::getEXY(int32_t n) { return meshText(getEY(n), getEX(n)); }
+J_String Destination::getEXY(int32_t n) {
+    return meshText(getEY(n), getEX(n));
+}
 
 void Destination::renewBlockDestiantion() {
     Block::init_d();
@@ -281,7 +297,9 @@ void Destination::reset() {
     m_max = 32768;
 }
 
-void Destination::compress() { m_swaC = PkJLib::compressSW(m_swaT); }
+void Destination::compress() {
+    m_swaC = PkJLib::compressSW(m_swaT);
+}
 
 bool Destination::decompress() {
     const size_t n = m_swaP.size() / 4;

@@ -89,7 +89,7 @@ public:
 
 private:
     static std::unordered_map<uint64_t, std::vector<int32_t>> s_index; // lowest index first
-    static std::vector<int32_t> s_legUse; // destinations over each leg
+    static std::vector<int32_t> s_legUse;                              // destinations over each leg
     static int32_t s_indexSize;
     static int32_t s_free;
 

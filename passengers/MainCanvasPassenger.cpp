@@ -35,15 +35,16 @@ void (*MainCanvasPassenger::m_pfnPutFareText)(const J_String&) = nullptr;
 
 namespace {
 
-size_t at(int32_t n) { return static_cast<size_t>(n); }
+size_t at(int32_t n) {
+    return static_cast<size_t>(n);
+}
 
 int32_t addSat(int32_t a, int64_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
 }
 
 int selectedTrain() {
-    return MainCanvasPassenger::m_pfnSelectedTrain ? MainCanvasPassenger::m_pfnSelectedTrain()
-                                                   : -1;
+    return MainCanvasPassenger::m_pfnSelectedTrain ? MainCanvasPassenger::m_pfnSelectedTrain() : -1;
 }
 
 } // namespace
@@ -87,7 +88,9 @@ void MainCanvasPassenger::setPassengerTimeScale() {
     Route::m_timesc = Traveler::m_timesc = 125 << (6 - k);
 }
 
-void MainCanvasPassenger::initTravelers() { Traveler::init(); }
+void MainCanvasPassenger::initTravelers() {
+    Traveler::init();
+}
 
 void MainCanvasPassenger::initRoutes() {
     Traveler::init();
@@ -104,6 +107,8 @@ void MainCanvasPassenger::resetPassengers() {
     Destination::reset();
     m_iaTakeTrain.clear();
     m_iTakeTrainNum = 0;
+    s_routeMemo.clear();
+    s_routeKey.clear();
     m_pfnPutMsg = nullptr;
     m_pfnAddFare = nullptr;
     m_pfnSelectedTrain = nullptr;
@@ -164,13 +169,25 @@ bool MainCanvasPassenger::isPassengerDataSound() {
 
 // ---- departures ----
 
-bool MainCanvasPassenger::isHouse(int t) { return Map::isHouse(t); }
-bool MainCanvasPassenger::isOffice(int t) { return Map::isOffice(t); }
+bool MainCanvasPassenger::isHouse(int t) {
+    return Map::isHouse(t);
+}
+bool MainCanvasPassenger::isOffice(int t) {
+    return Map::isOffice(t);
+}
 
-int32_t MainCanvasPassenger::rndHouse() { return Building::nextHouse(); }
-int32_t MainCanvasPassenger::rndOffice() { return Building::nextOffice(); }
-int32_t MainCanvasPassenger::rndHouse(int32_t bi) { return rndBuilding(bi, false); }
-int32_t MainCanvasPassenger::rndOffice(int32_t bi) { return rndBuilding(bi, true); }
+int32_t MainCanvasPassenger::rndHouse() {
+    return Building::nextHouse();
+}
+int32_t MainCanvasPassenger::rndOffice() {
+    return Building::nextOffice();
+}
+int32_t MainCanvasPassenger::rndHouse(int32_t bi) {
+    return rndBuilding(bi, false);
+}
+int32_t MainCanvasPassenger::rndOffice(int32_t bi) {
+    return rndBuilding(bi, true);
+}
 
 int32_t MainCanvasPassenger::rndBuilding(int32_t bi, bool office) {
     if (bi < 0 || bi >= Block::size() || Sub::m_iBX <= 0) return -1;
@@ -190,7 +207,6 @@ int32_t MainCanvasPassenger::rndBuilding(int32_t bi, bool office) {
 
 void MainCanvasPassenger::depart() {
     const int h = static_cast<int>(Sub::m_la[kClock] / 3600000 % 24);
-    s_bRouteMemo = true;
     for (int32_t i = Block::size() - 1; i >= 0; i--) {
         const int32_t a = MainCanvasMath::RND_get(2);
         const int w = (h + a) % 24;
@@ -199,13 +215,15 @@ void MainCanvasPassenger::depart() {
         v = Block::resOOutRest(i) * kOfficeWeight[w];
         if (v > 100) departO(i, (MainCanvasMath::RND_get(v / 2) + v / 2) / 50, a);
     }
-    s_bRouteMemo = false;
-    s_routeMemo.clear();
 }
 
-void MainCanvasPassenger::departH(int32_t i, int32_t p, int32_t ha) { depart_main(i, p, ha, false); }
+void MainCanvasPassenger::departH(int32_t i, int32_t p, int32_t ha) {
+    depart_main(i, p, ha, false);
+}
 
-void MainCanvasPassenger::departO(int32_t i, int32_t p, int32_t ha) { depart_main(i, p, ha, true); }
+void MainCanvasPassenger::departO(int32_t i, int32_t p, int32_t ha) {
+    depart_main(i, p, ha, true);
+}
 
 void MainCanvasPassenger::depart_main(int32_t i, int32_t p, int32_t ha, bool office) {
     const int t = office ? 1 : 0;

@@ -54,13 +54,12 @@ public:
     // vector when make is false and the points are within walking reach; nullopt when they
     // are not, or a store is full.
     static std::optional<std::vector<int32_t>> createTransferW(int typ, int32_t fy, int32_t fx,
-                                                              int32_t ty, int32_t tx, bool make);
+                                                               int32_t ty, int32_t tx, bool make);
     // Meshes walked between two meshes (every mesh can be walked on).
     static int32_t createRoute_len(int32_t fmy, int32_t fmx, int32_t tmy, int32_t tmx);
     // The corners of the shortest walk, start and end included, as (my, mx) pairs: along the
     // axis with the smaller offset first (x when they are equal), then along the other.
-    static std::vector<int32_t> createRoute_min(int32_t fmy, int32_t fmx, int32_t tmy,
-                                                int32_t tmx);
+    static std::vector<int32_t> createRoute_min(int32_t fmy, int32_t fmx, int32_t tmy, int32_t tmx);
     // The first destination in block bf's house (office) ring that ends in block bt, -1.
     static int32_t searchDestinationH(int32_t bf, int32_t bt);
     static int32_t searchDestinationO(int32_t bf, int32_t bt);
@@ -110,9 +109,11 @@ public:
     static void (*m_pfnPutFareText)(const J_String& text);
 
 private:
-    // Train::searchRoute answers, kept while departures are planned: no record changes then.
-    static bool s_bRouteMemo;
+    // Train::searchRoute answers, kept while no train, record, platform or station they
+    // depend on has changed (s_routeKey says what they were).
     static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> s_routeMemo;
+    static std::vector<int64_t> s_routeKey;
+    static void checkRouteMemo();
     static std::vector<int32_t> searchRoute(int32_t a, int32_t b);
 
     static void depart_main(int32_t i, int32_t p, int32_t ha, bool office);

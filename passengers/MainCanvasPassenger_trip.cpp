@@ -5,6 +5,7 @@
 #include "passengers/Route.h"
 #include "passengers/Transfer.h"
 #include "passengers/Traveler.h"
+#include "rail/Form.h"
 #include "rail/Station.h"
 #include "runtime/MainCanvasMath.h"
 #include "runtime/Sub.h"
@@ -22,9 +23,13 @@
 
 namespace {
 
-size_t at(int32_t n) { return static_cast<size_t>(n); }
+size_t at(int32_t n) {
+    return static_cast<size_t>(n);
+}
 
-int timeScale() { return Sub::m_sba ? Sub::m_sba[kTimeScale] : 1; }
+int timeScale() {
+    return Sub::m_sba ? Sub::m_sba[kTimeScale] : 1;
+}
 
 // Legs and routes made for a trip that could not be finished go again, unless something
 // else uses them.
@@ -35,13 +40,26 @@ void dropLegs(const std::vector<int32_t>& legs) {
 
 } // namespace
 
-bool MainCanvasPassenger::s_bRouteMemo = false;
 std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> MainCanvasPassenger::s_routeMemo;
+std::vector<int64_t> MainCanvasPassenger::s_routeKey;
+
+void MainCanvasPassenger::checkRouteMemo() {
+    std::vector<int64_t> k{static_cast<int64_t>(Traveler::getRecordsVersion()), Train::size(),
+                           Station::size(), Form::size()};
+    for (int32_t n = 0; n < Train::size(); n++)
+        k.push_back(Train::isService(n));
+    for (int32_t n = 0; n < Station::size(); n++)
+        k.push_back(Station::isValid(n) + 2 * Station::isYard(n));
+    k.insert(k.end(), Form::m_st.begin(), Form::m_st.end());
+    if (k == s_routeKey) return;
+    s_routeMemo.clear();
+    s_routeKey = std::move(k);
+}
 
 std::vector<int32_t> MainCanvasPassenger::searchRoute(int32_t a, int32_t b) {
-    if (!s_bRouteMemo) return Train::searchRoute(a, b);
     auto it = s_routeMemo.find({a, b});
-    if (it == s_routeMemo.end()) it = s_routeMemo.emplace(std::pair{a, b}, Train::searchRoute(a, b)).first;
+    if (it == s_routeMemo.end())
+        it = s_routeMemo.emplace(std::pair{a, b}, Train::searchRoute(a, b)).first;
     return it->second;
 }
 
@@ -67,8 +85,8 @@ std::vector<int32_t> MainCanvasPassenger::createRoute_min(int32_t fmy, int32_t f
 }
 
 std::optional<std::vector<int32_t>> MainCanvasPassenger::createTransferW(int typ, int32_t fy,
-                                                                        int32_t fx, int32_t ty,
-                                                                        int32_t tx, bool make) {
+                                                                         int32_t fx, int32_t ty,
+                                                                         int32_t tx, bool make) {
     const int32_t ms = Map::m_ms;
     if (ms <= 0) return std::nullopt;
     const int32_t fmy = fy / ms, fmx = fx / ms, tmy = ty / ms, tmx = tx / ms;
@@ -117,6 +135,7 @@ int32_t MainCanvasPassenger::createDestination(int32_t fmy, int32_t fmx, int32_t
         return d;
     }
 
+    checkRouteMemo();
     const int32_t len = (9 - timeScale()) * 5;
     std::vector<int32_t> sa = Station::getStList(fmy, fmx, len);
     std::vector<int32_t> sb = Station::getStList(tmy, tmx, len);
@@ -223,7 +242,8 @@ int32_t MainCanvasPassenger::createDestination_road(int32_t fmy, int32_t fmx, in
 
 int32_t MainCanvasPassenger::toBl_Bu(int32_t bu) {
     if (!Building::isValid(bu) || Map::m_bms <= 0) return -1;
-    return Block::getIndex(Building::m_my[at(bu)] / Map::m_bms, Building::m_mx[at(bu)] / Map::m_bms);
+    return Block::getIndex(Building::m_my[at(bu)] / Map::m_bms,
+                           Building::m_mx[at(bu)] / Map::m_bms);
 }
 
 namespace {

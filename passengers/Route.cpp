@@ -37,8 +37,8 @@ int32_t Route::add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx) {
     const auto it = s_index.find(k);
     if (it != s_index.end()) {
         const int32_t i = it->second;
-        if (isValid(i) && m_sw[at(i, 0)] == fgy && m_sw[at(i, 1)] == fgx &&
-            m_sw[at(i, 2)] == tgy && m_sw[at(i, 3)] == tgx)
+        if (isValid(i) && m_sw[at(i, 0)] == fgy && m_sw[at(i, 1)] == fgx && m_sw[at(i, 2)] == tgy &&
+            m_sw[at(i, 3)] == tgx)
             return i;
         s_index.erase(it);
     }
@@ -57,8 +57,8 @@ int32_t Route::add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx) {
     w[1] = static_cast<int16_t>(fgx);
     w[2] = static_cast<int16_t>(tgy);
     w[3] = static_cast<int16_t>(tgx);
-    w[4] = static_cast<int16_t>(
-        getTime(int64_t{std::abs(tgy - fgy)} + int64_t{std::abs(tgx - fgx)}));
+    w[4] =
+        static_cast<int16_t>(getTime(int64_t{std::abs(tgy - fgy)} + int64_t{std::abs(tgx - fgx)}));
     s_index[k] = free;
     return free;
 }

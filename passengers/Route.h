@@ -30,9 +30,7 @@ public:
     static void resize(int32_t n);
     static int32_t size() { return static_cast<int32_t>(m_sw.size() / WORDS); }
     static int32_t count();
-    static bool isValid(int32_t n) {
-        return n >= 0 && n < size() && m_sw[at(n, 4)] != FREE;
-    }
+    static bool isValid(int32_t n) { return n >= 0 && n < size() && m_sw[at(n, 4)] != FREE; }
     static void reset();
     static void renewIndex();
 

@@ -56,8 +56,8 @@ void Transfer::renewIndex() {
     s_index.clear();
     s_routeUse.clear();
     s_free = 0;
-    const int32_t n = std::min<int32_t>(size(), static_cast<int32_t>(
-                                                   std::min(m_iaP.size() / 4, m_swaR.size() / ENTRIES)));
+    const int32_t n = std::min<int32_t>(
+        size(), static_cast<int32_t>(std::min(m_iaP.size() / 4, m_swaR.size() / ENTRIES)));
     for (int32_t i = 0; i < n; i++)
         if (isValid(i)) enter(i);
     s_indexSize = size();
@@ -109,8 +109,7 @@ int32_t Transfer::add(int typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tg
         m_swaP[at(free, 4, k)] = static_cast<int16_t>(p[k]);
     }
     for (size_t k = 0; k < ENTRIES; k++)
-        m_swaR[at(free, ENTRIES, static_cast<int>(k))] =
-            static_cast<int16_t>(k < len ? ra[k] : -1);
+        m_swaR[at(free, ENTRIES, static_cast<int>(k))] = static_cast<int16_t>(k < len ? ra[k] : -1);
     enter(free);
     return free;
 }
@@ -124,7 +123,9 @@ void noteRoutes(const int16_t* r, bool routes, std::vector<int32_t>& rs) {
 }
 } // namespace
 
-void Transfer::del(int32_t n) { del(std::vector<int32_t>{n}); }
+void Transfer::del(int32_t n) {
+    del(std::vector<int32_t>{n});
+}
 
 void Transfer::del(const std::vector<int32_t>& legs) {
     check();

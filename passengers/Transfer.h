@@ -92,7 +92,7 @@ public:
 
 private:
     static std::unordered_map<uint64_t, std::vector<int32_t>> s_index; // lowest index first
-    static std::vector<int32_t> s_routeUse; // entries naming each route
+    static std::vector<int32_t> s_routeUse;                            // entries naming each route
     static int32_t s_indexSize;
     static int32_t s_free;
 

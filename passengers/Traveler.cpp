@@ -24,6 +24,7 @@ std::vector<int16_t> Traveler::m_swNP;
 int32_t Traveler::m_max = 32768;
 int32_t Traveler::m_timesc = 4000;
 
+std::vector<Traveler::Unit> Traveler::s_unit;
 int64_t Traveler::s_clock = 0;
 std::vector<int64_t> Traveler::s_sync;
 std::vector<int64_t> Traveler::s_due;
@@ -33,6 +34,7 @@ int32_t Traveler::s_free = 0;
 std::vector<Traveler::Record> Traveler::s_records;
 std::vector<std::vector<int16_t>> Traveler::s_formTrains;
 std::vector<int32_t> Traveler::s_dirty;
+uint64_t Traveler::s_recordsVersion = 0;
 
 namespace {
 
@@ -88,8 +90,8 @@ private:
 void Traveler::ensure() {
     (void)kBound;
     const size_t n = m_swDI.size();
-    if (s_sync.size() == n && s_due.size() == n && m_sbDTI.size() == n && m_sbTRI.size() == n &&
-        m_sdwFT.size() == n && m_swNP.size() == n)
+    if (s_sync.size() == n && s_due.size() == n && s_unit.size() == n && m_sbDTI.size() == n &&
+        m_sbTRI.size() == n && m_sdwFT.size() == n && m_swNP.size() == n)
         return;
     // Arrays replaced from outside: take them as they are.
     m_sbDTI.resize(n, 0);
@@ -103,6 +105,9 @@ void Traveler::rebuild() {
     const size_t n = m_swDI.size();
     s_sync.assign(n, s_clock);
     s_due.assign(n, kNone);
+    s_unit.assign(n, Unit{});
+    for (int32_t i = 0; i < static_cast<int32_t>(n); i++)
+        derive(i);
     s_heap.clear();
     s_riders.clear();
     s_free = 0;
@@ -114,8 +119,25 @@ void Traveler::rebuild() {
     }
 }
 
+void Traveler::derive(int32_t n) {
+    Unit& u = s_unit[at(n)];
+    u = Unit{};
+    const int32_t di = m_swDI[at(n)];
+    if (di < 0) return;
+    const int leg = m_sbDTI[at(n)], e = m_sbTRI[at(n)];
+    u.train = Destination::isTrain(di, leg);
+    if (u.train) {
+        u.st = static_cast<int16_t>(Destination::getStationIndex(di, leg, e));
+        u.nx = static_cast<int16_t>(Destination::getStationIndex(di, leg, e + 1));
+    } else {
+        u.lim =
+            int64_t{std::max(Destination::getScheduledSpeedRoute(di, leg, e), 0)} * Route::TICKS;
+    }
+}
+
 bool Traveler::isTrainLeg(int32_t n) {
-    return Destination::isTrain(m_swDI[at(n)], m_sbDTI[at(n)]);
+    ensure();
+    return s_unit[at(n)].train;
 }
 
 int32_t Traveler::getFT(int32_t n) {
@@ -139,10 +161,7 @@ void Traveler::schedule(int32_t n) {
     if (isTrainLeg(n)) {
         if (ft >= 0) due = s_clock;
     } else {
-        const int32_t t = Destination::getScheduledSpeedRoute(m_swDI[at(n)], m_sbDTI[at(n)],
-                                                              m_sbTRI[at(n)]);
-        const int64_t lim = int64_t{std::max(t, 0)} * Route::TICKS;
-        due = s_sync[at(n)] + (lim - ft);
+        due = s_sync[at(n)] + (s_unit[at(n)].lim - ft);
     }
     if (due == kNone) return;
     s_due[at(n)] = due;
@@ -179,6 +198,7 @@ void Traveler::free(int32_t n) {
     m_sdwFT[at(n)] = 0;
     m_swNP[at(n)] = 0;
     s_due[at(n)] = kNone;
+    s_unit[at(n)] = Unit{};
     if (n < s_free) s_free = n;
 }
 
@@ -205,6 +225,7 @@ int32_t Traveler::add(int32_t di, int32_t ft, int32_t np) {
     m_sbDTI[at(n)] = 0;
     m_sbTRI[at(n)] = 0;
     m_swNP[at(n)] = static_cast<int16_t>(std::clamp<int32_t>(np, 0, PERSONS_MAX));
+    derive(n);
     setFT(n, ft);
     return n;
 }
@@ -218,6 +239,7 @@ int32_t Traveler::createClone(int32_t n, int32_t p) {
     m_sbDTI[at(c)] = m_sbDTI[at(n)];
     m_sbTRI[at(c)] = m_sbTRI[at(n)];
     m_swNP[at(c)] = static_cast<int16_t>(std::clamp<int32_t>(p, 0, PERSONS_MAX));
+    derive(c);
     setFT(c, ft);
     const int32_t ti = getTrain(c);
     if (ti >= 0) addRider(ti, c);
@@ -269,6 +291,7 @@ void Traveler::resize(int32_t n) {
     m_swNP.resize(c, 0);
     s_sync.resize(c, s_clock);
     s_due.resize(c, kNone);
+    s_unit.resize(c, Unit{});
     if (s_free > n) s_free = n;
 }
 
@@ -290,7 +313,8 @@ void Traveler::flush() {
 
 size_t Traveler::getBookkeepingBytes() {
     size_t b = s_sync.capacity() * sizeof(int64_t) + s_due.capacity() * sizeof(int64_t) +
-               s_heap.capacity() * sizeof(Due) + s_riders.capacity() * sizeof(s_riders[0]);
+               s_unit.capacity() * sizeof(Unit) + s_heap.capacity() * sizeof(Due) +
+               s_riders.capacity() * sizeof(s_riders[0]);
     for (const auto& r : s_riders)
         b += r.capacity() * sizeof(int16_t);
     return b;
@@ -324,8 +348,8 @@ void Traveler::step(int32_t n) {
     int e = m_sbTRI[at(n)];
     if (isTrainLeg(n)) {
         if (ft < 0) return;
-        const int32_t st = Destination::getStationIndex(di, leg, e);
-        if (Destination::getStationIndex(di, leg, e + 1) >= 0 && Station::isValid(st)) {
+        const int32_t st = s_unit[at(n)].st;
+        if (s_unit[at(n)].nx >= 0 && Station::isValid(st)) {
             Station::addWaitingRide(st, n);
             setFT(n, WAITING);
             return;
@@ -353,6 +377,7 @@ void Traveler::step(int32_t n) {
     }
     m_sbDTI[at(n)] = static_cast<int8_t>(leg);
     m_sbTRI[at(n)] = static_cast<int8_t>(e);
+    derive(n);
     setFT(n, ft);
 }
 
@@ -363,6 +388,7 @@ void Traveler::forgetRecord(int32_t ti) {
         s_records.clear();
         s_formTrains.clear();
         s_dirty.clear();
+        s_recordsVersion++;
     } else {
         s_dirty.push_back(ti);
     }
@@ -400,12 +426,14 @@ const Traveler::Record& Traveler::record(int32_t ti) {
         const int16_t fo = static_cast<int16_t>(Train::getDiaFo(ti, e));
         if (std::find(forms.begin(), forms.end(), fo) == forms.end()) forms.push_back(fo);
     }
-    if (!r.known || forms != r.forms) {
+    if (!r.seen || forms != r.forms || size != r.size) s_recordsVersion++;
+    if (!r.seen || forms != r.forms) {
         setForms(ti, r.forms, false);
         setForms(ti, forms, true);
         r.forms = std::move(forms);
     }
-    r.known = true;
+    r.known = r.seen = true;
+    r.service = Train::isService(ti);
     r.size = size;
     r.fo0 = static_cast<int16_t>(Train::getDiaFo(ti, 0));
     return r;
@@ -418,9 +446,18 @@ void Traveler::refreshRecords() {
     dirty.swap(s_dirty);
     std::sort(dirty.begin(), dirty.end());
     dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
-    // The glance of record() tells every change an arrival or departure makes.
-    for (int32_t ti : dirty)
-        if (static_cast<size_t>(ti) < s_records.size()) record(ti);
+    // In service a record changes only by starting a test run afresh, which the glance of
+    // record() sees; a test run may close into a cycle it does not.
+    for (int32_t ti : dirty) {
+        if (static_cast<size_t>(ti) >= s_records.size()) continue;
+        if (!s_records[at(ti)].service) s_records[at(ti)].known = false;
+        record(ti);
+    }
+}
+
+uint64_t Traveler::getRecordsVersion() {
+    refreshRecords();
+    return s_recordsVersion;
 }
 
 bool Traveler::callsAt(const Record& r, int32_t st) {
@@ -490,7 +527,7 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
     if (!Station::isValid(st)) return r;
     std::vector<int32_t> waiting;
     for (int16_t u : Station::m_wrT[at(st)].m_swT)
-        if (u >= 0 && isWaiting(u) && getStationIndex(u) == st) waiting.push_back(u);
+        if (u >= 0 && u < size() && isWaiting(u) && s_unit[at(u)].st == st) waiting.push_back(u);
     if (waiting.empty()) return r;
     std::sort(waiting.begin(), waiting.end());
     waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
@@ -517,8 +554,7 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
     std::unordered_map<int32_t, int32_t> first;
     std::vector<int32_t> mine; // the units whose quickest train this is
     for (int32_t u : waiting) {
-        const int32_t nx = Destination::getStationIndex(m_swDI[at(u)], m_sbDTI[at(u)],
-                                                        m_sbTRI[at(u)] + 1);
+        const int32_t nx = s_unit[at(u)].nx;
         if (nx < 0) continue;
         auto it = first.find(nx);
         if (it == first.end()) it = first.emplace(nx, firstArrive(nx, calling, arr)).first;
@@ -542,8 +578,9 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
             m_swNP[at(u)] = static_cast<int16_t>(k);
         }
         Station::delWaitingRide(st, u);
-        setFT(u, -1 - ti);
         m_sbTRI[at(u)] = static_cast<int8_t>(e + 1);
+        derive(u);
+        setFT(u, -1 - ti);
         addRider(ti, u);
         r[0] += k;
         if (e == 0) r[Map::isHouse(Destination::getTypeStart(di)) ? 1 : 2] += k;
@@ -557,17 +594,17 @@ std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
     if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return r;
     std::vector<int32_t> off;
     for (int16_t u : s_riders[at(ti)])
-        if (isValid(u) && getTrain(u) == ti && getStationIndex(u) == st) off.push_back(u);
+        if (isValid(u) && getTrain(u) == ti && s_unit[at(u)].st == st) off.push_back(u);
     std::sort(off.begin(), off.end(), std::greater<int32_t>());
     off.erase(std::unique(off.begin(), off.end()), off.end());
     for (int32_t u : off) {
         const int32_t di = m_swDI[at(u)];
-        const int leg = m_sbDTI[at(u)], e = m_sbTRI[at(u)];
+        const int leg = m_sbDTI[at(u)];
         const int32_t p = m_swNP[at(u)];
         unload(ti, p);
         delRider(ti, u);
         r[0] += p;
-        if (Destination::getStationIndex(di, leg, e + 1) >= 0) {
+        if (s_unit[at(u)].nx >= 0) {
             setFT(u, WAITING);
             Station::addWaitingRide(st, u);
             continue;
@@ -579,6 +616,7 @@ std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
         }
         m_sbDTI[at(u)] = static_cast<int8_t>(leg + 1);
         m_sbTRI[at(u)] = 0;
+        derive(u);
         setFT(u, 0);
     }
     return r;
@@ -681,7 +719,9 @@ void Traveler::renewTrainPassenger() {
 
 // ---- queries ----
 
-bool Traveler::isStart(int32_t n) { return isValid(n) && getFT(n) >= 0; }
+bool Traveler::isStart(int32_t n) {
+    return isValid(n) && getFT(n) >= 0;
+}
 
 int32_t Traveler::getTrain(int32_t n) {
     if (!isValid(n) || !isTrainLeg(n)) return -1;
@@ -729,7 +769,9 @@ int32_t Traveler::getStationIndexEnd(int32_t n) {
     return e >= Transfer::STATION ? e - Transfer::STATION : -1;
 }
 
-J_String Traveler::getStationName(int32_t n) { return Station::getName(getStationIndex(n)); }
+J_String Traveler::getStationName(int32_t n) {
+    return Station::getName(getStationIndex(n));
+}
 
 J_String Traveler::getStationNameEnd(int32_t n) {
     return Station::getName(getStationIndexEnd(n));
@@ -778,8 +820,7 @@ std::vector<int32_t> Traveler::searchIndex(int32_t y, int32_t x, int32_t s) {
     for (int32_t n = 0; n < size(); n++) {
         if (!isStart(n)) continue;
         const std::vector<int32_t> p = getRYX(n);
-        if (p.size() == 2 && std::abs(p[0] - y) <= s && std::abs(p[1] - x) <= s)
-            out.push_back(n);
+        if (p.size() == 2 && std::abs(p[0] - y) <= s && std::abs(p[1] - x) <= s) out.push_back(n);
     }
     return out;
 }

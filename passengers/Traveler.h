@@ -75,6 +75,8 @@ public:
     // Train ti's record may have changed (an arrival or a departure was recorded); -1: every
     // train's. Boarding keeps which platforms each record calls at until then.
     static void forgetRecord(int32_t ti);
+    // Moves on whenever what some train's record calls at has changed.
+    static uint64_t getRecordsVersion();
     // Memory held beside the five arrays.
     static size_t getBookkeepingBytes();
 
@@ -130,22 +132,32 @@ private:
         int32_t n;
         bool operator>(const Due& o) const { return at != o.at ? at > o.at : n > o.n; }
     };
-    static int64_t s_clock;                      // ticks advanced so far
-    static std::vector<int64_t> s_sync;          // clock at which m_sdwFT was exact
-    static std::vector<int64_t> s_due;           // clock of the unit's next step, or none
-    static std::vector<Due> s_heap;              // pending steps, earliest first
+    // What the unit's destination says of where it is, kept beside it for the hot paths.
+    struct Unit {
+        int16_t st = -1, nx = -1; // on a train leg: station of the entry, and of the next one
+        bool train = false;       // on a train leg
+        int64_t lim = 0;          // on foot: ticks of the current route
+    };
+    static std::vector<Unit> s_unit;
+    static int64_t s_clock;                            // ticks advanced so far
+    static std::vector<int64_t> s_sync;                // clock at which m_sdwFT was exact
+    static std::vector<int64_t> s_due;                 // clock of the unit's next step, or none
+    static std::vector<Due> s_heap;                    // pending steps, earliest first
     static std::vector<std::vector<int16_t>> s_riders; // units per train
-    static int32_t s_free;                       // every slot below it is taken
+    static int32_t s_free;                             // every slot below it is taken
     // The platforms a train's record calls at, with what tells a changed record at a glance.
     struct Record {
         bool known = false;
+        bool seen = false;    // computed at least once
+        bool service = false; // in service when computed
         int32_t size = -1;
         int16_t fo0 = -1;
         std::vector<int16_t> forms;
     };
     static std::vector<Record> s_records;
     static std::vector<std::vector<int16_t>> s_formTrains; // per platform: trains calling there
-    static std::vector<int32_t> s_dirty;                  // records to look at again
+    static std::vector<int32_t> s_dirty;                   // records to look at again
+    static uint64_t s_recordsVersion;
     static const Record& record(int32_t ti);
     static void refreshRecords();
     static void setForms(int32_t ti, const std::vector<int16_t>& forms, bool add);
@@ -156,6 +168,7 @@ private:
     static size_t at(int32_t n) { return static_cast<size_t>(n); }
     static void ensure();
     static void rebuild();
+    static void derive(int32_t n);
     static bool isTrainLeg(int32_t n);
     static void setFT(int32_t n, int32_t ft);
     static void schedule(int32_t n);

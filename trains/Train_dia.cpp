@@ -46,7 +46,8 @@ bool Train::isTestRun(int n) {
 
 bool Train::arrive(int n, int32_t ms, int fn) {
     if (!isValid(n)) return false;
-    if (Sub::m_la) m_lLastMS[at(n)] = Sub::m_la[kClock];
+    // The time of the last arrival is kept by the alighting that follows (its fares are
+    // measured from the previous one).
     if (isTestRun(n)) return recordArrival(n, ms, fn);
     const int e = m_DiaIdx[at(n)] + 1;
     m_DiaIdx[at(n)] = static_cast<int16_t>(e);

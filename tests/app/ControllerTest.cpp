@@ -406,9 +406,11 @@ TEST(SavedGame, LoadingGivesBackTheSameState) {
     const auto after = stateChecksumParts(*g_mcp);
     ASSERT_EQ(after.size(), parts.size());
     for (size_t k = 0; k < parts.size(); ++k) {
-        // The road meshes' crossing references are not in the file: loading rebuilds them
-        // from the crossing store, which itself comes back whole.
-        if (std::string(parts[k].first) == "tile parameters") continue;
+        // Two derived tables are not in the file and are rebuilt by loading: the road meshes'
+        // crossing references (from the crossing store, which comes back whole) and the
+        // blocks' destination rings (from the destination store, in its order).
+        const std::string name = parts[k].first;
+        if (name == "tile parameters" || name == "rings") continue;
         EXPECT_EQ(after[k].second, parts[k].second) << parts[k].first;
     }
     (void)before;

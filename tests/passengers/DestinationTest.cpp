@@ -12,14 +12,14 @@ TEST_F(PlanTest, WalkingReachFollowsTheTimeScale) {
         int32_t dist;
         bool reach;
     };
-    for (const Case& c : {Case{1, 96, true}, Case{1, 97, false}, Case{6, 16, true},
-                          Case{6, 17, false}}) {
+    for (const Case& c :
+         {Case{1, 96, true}, Case{1, 97, false}, Case{6, 16, true}, Case{6, 17, false}}) {
         setTimeScale(c.scale);
         // An offset in both axes, so that the walk turns once.
         const int32_t dy = c.dist / 3, dx = c.dist - dy;
-        EXPECT_EQ(P::createTransferW(0, 1000, 1000, 1000 + dy * 100, 1000 + dx * 100, false)
-                      .has_value(),
-                  c.reach)
+        EXPECT_EQ(
+            P::createTransferW(0, 1000, 1000, 1000 + dy * 100, 1000 + dx * 100, false).has_value(),
+            c.reach)
             << c.scale << " " << c.dist;
         const auto w = P::createTransferW(0, 1000, 1000, 1000 + dy * 100, 1000 + dx * 100, true);
         ASSERT_EQ(w.has_value(), c.reach);
@@ -109,6 +109,24 @@ TEST_F(TrainPlanTest, FarBuildingsRideFromTheNearStations) {
     const int32_t r = Destination::getRoute(d, 0, 0);
     EXPECT_EQ((V{Route::getFY(r), Route::getFX(r)}), (V{60, 40}));
     EXPECT_EQ(Transfer::getRYXEnd(Destination::getTI(d, 0)), (V{5000, 5000}));
+}
+
+TEST_F(TrainPlanTest, TrainTripsFollowTheTrainsInService) {
+    const int32_t f = building(60, 40), t = building(40, 210, Map::TYP_OFFICE1);
+    ASSERT_TRUE(Destination::isTrain(P::createDestination(f, t, true, false)));
+    // The shuttle goes out of service: the next far trip finds no ride.
+    Train::clearDia(ti);
+    P::trainGetOff(ti, sa);
+    const int32_t g = building(61, 40), u = building(41, 210, Map::TYP_OFFICE1);
+    EXPECT_EQ(P::createDestination(g, u, true, false), -1);
+    // Taken off the track, or back in service, it is asked again.
+    serviceTrain({fa, fb});
+    const int32_t v = building(62, 40);
+    EXPECT_TRUE(Destination::isTrain(P::createDestination(v, u, true, false)));
+    Traveler::setTrainNonPlacement(1);
+    Traveler::setTrainNonPlacement(ti);
+    const int32_t w = building(63, 40);
+    EXPECT_EQ(P::createDestination(w, u, true, false), -1);
 }
 
 TEST_F(TrainPlanTest, OneStationAtBothEndsIsNoTrainTrip) {

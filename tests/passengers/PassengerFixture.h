@@ -141,7 +141,9 @@ protected:
             Train::m_aDiaAr[b + k] = static_cast<int32_t>(k * kHour);
             Train::m_aDiaLe[b + k] = static_cast<int32_t>(k * kHour + 5 * kMin);
         }
+        // The end mark repeats the first stop.
         Train::m_aDiaFo[b + forms.size()] = static_cast<int16_t>(forms[0]);
+        Train::m_aDiaAr[b + forms.size()] = 0;
         Train::m_aDiaLe[b + forms.size()] = -1;
         Train::m_aDiaLe[b + forms.size() + 1] = -1;
         Train::m_DiaIdx[at(ti)] = 0;
@@ -165,10 +167,9 @@ protected:
         const auto l2 = P::createTransferW(1, Station::m_y[at(b)] * ms, Station::m_x[at(b)] * ms,
                                            tmy * ms, tmx * ms, true);
         EXPECT_TRUE(l0 && l2);
-        const int32_t l1 =
-            Transfer::add(Transfer::TRAIN, Station::m_y[at(a)], Station::m_x[at(a)],
-                          Station::m_y[at(b)], Station::m_x[at(b)],
-                          V{a + Transfer::STATION, b + Transfer::STATION});
+        const int32_t l1 = Transfer::add(Transfer::TRAIN, Station::m_y[at(a)], Station::m_x[at(a)],
+                                         Station::m_y[at(b)], Station::m_x[at(b)],
+                                         V{a + Transfer::STATION, b + Transfer::STATION});
         return Destination::add(fmy, fmx, tmy, tmx, {(*l0)[0], l1, (*l2)[0]});
     }
     // A unit of p persons waiting at the first station of destination d's train leg.

@@ -74,7 +74,8 @@ TEST_F(TransferTest, AListLongerThanALegIsRefused) {
 }
 
 TEST_F(TransferTest, DeletingALegKeepsRoutesAnotherLegRunsAlong) {
-    const int32_t a = Route::add(0, 0, 0, 4), b = Route::add(0, 4, 3, 4), c = Route::add(3, 4, 3, 9);
+    const int32_t a = Route::add(0, 0, 0, 4), b = Route::add(0, 4, 3, 4),
+                  c = Route::add(3, 4, 3, 9);
     const int32_t t0 = Transfer::add(0, 0, 0, 300, 400, V{a, b, -1});
     const int32_t t1 = Transfer::add(0, 0, 400, 300, 900, V{b, c, -1});
     Transfer::del(t0);

@@ -118,9 +118,8 @@ protected:
         town();
         la[kClock] = 100 * kDay + 9 * kHour;
         // A day of test runs puts both shuttles in service before the town moves in.
-        for (int k = 0; k < 60 && !(Train::isService(trains[0].ti) &&
-                                    Train::isService(trains[1].ti));
-             k++)
+        for (int k = 0;
+             k < 60 && !(Train::isService(trains[0].ti) && Train::isService(trains[1].ti)); k++)
             runFor(kHop);
         EXPECT_TRUE(Train::isService(trains[0].ti) && Train::isService(trains[1].ti));
         buildings();

@@ -106,9 +106,8 @@ TEST_F(WalkTest, StepsOfTheStoreMatchTheWholeStoreWalk) {
     const int32_t sa = stationOf(fa), sb = stationOf(fb), sc = stationOf(fc);
     V dests;
     for (int k = 0; k < 6; k++)
-        dests.push_back(
-            P::createDestination(building(10 + k, 10), building(12 + 3 * k, 14 + 7 * k), true,
-                                 false));
+        dests.push_back(P::createDestination(building(10 + k, 10), building(12 + 3 * k, 14 + 7 * k),
+                                             true, false));
     dests.push_back(trainTrip(52, 45, 50, 155, sa, sb));
     dests.push_back(trainTrip(50, 42, 125, 150, sa, sc));
     dests.push_back(trainTrip(57, 50, 121, 160, sa, sc));
@@ -205,8 +204,8 @@ TEST_F(BoardTest, DevelopmentPotentialFollowsTheFillRate) {
     struct Case {
         int32_t aboard, persons, pdh, pdo, wantPdh, wantPdo;
     };
-    for (const Case& c : {Case{140, 10, 7, 3, -22, 3}, Case{0, 10, -50, -9, 0, 0},
-                          Case{0, 10, 40, 2, 50, 2}}) {
+    for (const Case& c :
+         {Case{140, 10, 7, 3, -22, 3}, Case{0, 10, -50, -9, 0, 0}, Case{0, 10, 40, 2, 50, 2}}) {
         P::initTravelers();
         Train::m_iPassenger[at(ti)] = c.aboard;
         waitingUnit(d, c.persons);
@@ -294,9 +293,9 @@ TEST_F(BoardTest, ArrivalChargesTheHopAndTravelersWalkOnOrWait) {
 TEST_F(BoardTest, ChangingTrainsWaitsAtTheMiddleStation) {
     const int32_t fc = platform(50, 230);
     const int32_t sc = stationOf(fc);
-    const int32_t l1 = Transfer::add(6, 50, 50, 50, 230,
-                                     V{sa + Transfer::STATION, sb + Transfer::STATION,
-                                       sc + Transfer::STATION});
+    const int32_t l1 =
+        Transfer::add(6, 50, 50, 50, 230,
+                      V{sa + Transfer::STATION, sb + Transfer::STATION, sc + Transfer::STATION});
     const int32_t leg0 = Destination::getTI(d, 0), leg2 = Destination::getTI(d, 2);
     const int32_t d2 = Destination::add(50, 45, 50, 235, {leg0, l1, leg2});
     const int32_t u = waitingUnit(d2, 4);
@@ -394,7 +393,8 @@ TEST_F(PassengerTest, ArrivalsFromAStationAgreeWithTheRecord) {
             const int32_t f = e < len ? fo[rng() % fo.size()] : Train::m_aDiaFo[b];
             Train::m_aDiaFo[b + at(e)] = static_cast<int16_t>(f);
             Train::m_aDiaAr[b + at(e)] = static_cast<int32_t>(t % Train::WEEK_MS);
-            Train::m_aDiaLe[b + at(e)] = e < len ? static_cast<int32_t>((t + kMin) % Train::WEEK_MS) : -1;
+            Train::m_aDiaLe[b + at(e)] =
+                e < len ? static_cast<int32_t>((t + kMin) % Train::WEEK_MS) : -1;
             t += static_cast<int64_t>(rng() % (kDay / 2));
         }
         Train::m_aDiaLe[b + at(len) + 1] = -1;
@@ -410,8 +410,7 @@ TEST_F(PassengerTest, ArrivalsFromAStationAgreeWithTheRecord) {
                 int64_t mine = 0;
                 for (const auto& a : arr)
                     if (a.first == ts) mine = a.second;
-                ASSERT_EQ(mine, Train::searchArrive(ti, fs, ts))
-                    << round << " " << fs << " " << ts;
+                ASSERT_EQ(mine, Train::searchArrive(ti, fs, ts)) << round << " " << fs << " " << ts;
             }
         }
     }
