@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -137,6 +138,25 @@ HostOptions takeHostOptions(std::vector<std::string>& args) {
                 h.errors.push_back("--days takes a whole number");
             else
                 h.days = static_cast<int>(n);
+        } else if (name == "--load") {
+            h.load = value(k, name, a);
+        } else if (name == "--view" || name == "--zoom") {
+            std::string v = value(k, name, a);
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            const long hi = name == "--view" ? 1 : 32767;
+            if (v.empty() || *end || n < 0 || n > hi)
+                h.errors.push_back(name + " takes a number from 0 to " + std::to_string(hi));
+            else
+                (name == "--view" ? h.view : h.zoom) = static_cast<int>(n);
+        } else if (name == "--center") {
+            std::string v = value(k, name, a);
+            int r = -1, c = -1;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%d,%d%c", &r, &c, &tail) != 2 || r < 0 || c < 0)
+                h.errors.push_back("--center takes ROW,COL");
+            h.centerRow = r;
+            h.centerCol = c;
         } else if (name == "--gallery") {
             h.gallery = true;
         } else if (name == "--screenshot") {

@@ -28,11 +28,15 @@ CommandLine parseCommandLine(const std::string& text);
 // The host's own long options, taken out before the rest reaches parseCommandLine.
 struct HostOptions {
     bool headless = false;
-    int frames = -1;        // --frames N: paint this many frames, then stop
-    std::string screenshot; // --screenshot FILE: the last painted frame
-    std::string script;     // --script FILE
-    bool gallery = false;   // --gallery: the window toolkit's showcase
-    int days = -1;          // --days N: run the game N game days and report
+    int frames = -1;                    // --frames N: paint this many frames, then stop
+    std::string screenshot;             // --screenshot FILE: the last painted frame
+    std::string script;                 // --script FILE
+    bool gallery = false;               // --gallery: the window toolkit's showcase
+    int days = -1;                      // --days N: run the game N game days and report
+    std::string load;                   // --load FILE: a saved game to show
+    int view = -1;                      // --view 0|1: overview or plan view
+    int zoom = -1;                      // --zoom Z
+    int centerRow = -1, centerCol = -1; // --center ROW,COL (meshes)
     std::vector<std::string> errors;
 };
 HostOptions takeHostOptions(std::vector<std::string>& args);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -375,4 +376,42 @@ double HeadlessHost::runDays(int days) {
         }
     }
     return Clock::realMs() - t0;
+}
+
+bool HeadlessHost::showSave(const std::string& path, int view, int zoom, int row, int col,
+                            std::string* why) {
+    MainCanvas* mc = g_mcp;
+    runMs(50); // booted
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        if (why) *why = path + ": cannot read the file";
+        return false;
+    }
+    std::vector<char> raw((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<int8_t> bytes(raw.begin(), raw.end());
+    std::string reason;
+    if (!mc->installSaveBytes(bytes, reason)) {
+        if (why) *why = path + ": " + reason;
+        return false;
+    }
+    if (view >= 0) mc->m_sba[kViewMode] = static_cast<int8_t>(view);
+    if (mc->m_sba[kViewMode] >= 2) mc->m_sba[kViewMode] = 1;
+    if (zoom >= 0) mc->m_swa[kZoom] = static_cast<int16_t>(zoom);
+    if (row >= 0 && col >= 0) {
+        const int64_t ms = mc->m_swa[kMeshSize];
+        mc->m_swa[kCursorRow] = static_cast<int16_t>(row);
+        mc->m_swa[kCursorCol] = static_cast<int16_t>(col);
+        mc->m_sdwa[kViewCentreY] = mc->m_sdwa[kTrackCursorY] = static_cast<int32_t>(row * ms);
+        mc->m_sdwa[kViewCentreX] = mc->m_sdwa[kTrackCursorX] = static_cast<int32_t>(col * ms);
+        mc->m_la[kViewCentreFineY] = mc->m_la[kCursorFineY] = row * ms * 1000;
+        mc->m_la[kViewCentreFineX] = mc->m_la[kCursorFineX] = col * ms * 1000;
+    }
+    mc->m_sba[kPause] = 1; // a picture, not a game: the clock stands still
+    mc->m_iState = 15;
+    mc->wm_size();
+    mc->renewBlockSize(0);
+    mc->putDT();
+    mc->m_bRepaint = true;
+    runFrames(2);
+    return true;
 }

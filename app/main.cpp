@@ -31,6 +31,14 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
     std::string note;
     host.start(cl.width > 0 ? cl.width : 1, cl.height > 0 ? cl.height : 1, &note);
     if (!note.empty()) std::fprintf(stderr, "sento: %s\n", note.c_str());
+    if (!ho.load.empty()) {
+        std::string error;
+        if (!host.showSave(callerPath(ho.load), ho.view, ho.zoom, ho.centerRow, ho.centerCol,
+                           &error)) {
+            std::fprintf(stderr, "sento: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!ho.script.empty()) {
         std::string error;
         if (!host.runScriptFile(callerPath(ho.script), &error)) {
@@ -48,7 +56,7 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
     }
     if (ho.frames >= 0)
         host.runFrames(ho.frames);
-    else if (ho.script.empty() && ho.days < 0)
+    else if (ho.script.empty() && ho.days < 0 && ho.load.empty())
         host.runFrames(60);
     if (!ho.screenshot.empty()) {
         std::string error;

@@ -415,3 +415,23 @@ TEST(SavedGame, LoadingGivesBackTheSameState) {
     }
     (void)before;
 }
+
+TEST(SavedGame, HeadlessShowsASavedGamesMap) {
+    TempDir dir;
+    {
+        HeadlessHost host;
+        host.start(768, 432);
+        host.runDays(1);
+        ASSERT_TRUE(g_mcp->saveGame(0));
+    }
+    HeadlessHost host;
+    host.start(320, 240);
+    std::string why;
+    ASSERT_TRUE(host.showSave("savedata_256.bin", 1, 20, 100, 100, &why)) << why;
+    EXPECT_EQ(g_mcp->m_iState, 15);
+    EXPECT_EQ(g_mcp->m_swa[kZoom], 20);
+    EXPECT_EQ(g_mcp->m_sdwa[kViewCentreY], 100 * 100);
+    EXPECT_EQ(host.frameWidth(), 320);
+    EXPECT_FALSE(host.showSave("nothing-here.bin", 1, 20, 0, 0, &why));
+    EXPECT_NE(why.find("nothing-here.bin"), std::string::npos);
+}
