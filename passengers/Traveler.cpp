@@ -28,7 +28,10 @@ std::vector<Traveler::Unit> Traveler::s_unit;
 int64_t Traveler::s_clock = 0;
 std::vector<int64_t> Traveler::s_sync;
 std::vector<int64_t> Traveler::s_due;
-std::vector<Traveler::Due> Traveler::s_heap;
+std::vector<std::vector<int32_t>> Traveler::s_wheel;
+std::vector<int32_t> Traveler::s_far;
+int64_t Traveler::s_pos = 0;
+int64_t Traveler::s_farMin = INT64_MAX;
 std::vector<std::vector<int16_t>> Traveler::s_riders;
 int32_t Traveler::s_free = 0;
 std::vector<Traveler::Record> Traveler::s_records;
@@ -83,6 +86,46 @@ private:
     int64_t m_np;
 };
 
+// The leg's entries, or null for an invalid destination, leg or leg slot; the same checks as
+// Destination::getTI and Transfer::getRI, without the calls.
+const int16_t* legEntries(int32_t di, int leg, int& typ) {
+    if (di < 0 || leg < 0 || leg >= Destination::LEGS) return nullptr;
+    if (di >= Destination::size()) return nullptr;
+    const size_t d = static_cast<size_t>(di) * Destination::LEGS;
+    if (Destination::m_swaT[d] < 0) return nullptr;
+    const int32_t t = Destination::m_swaT[d + static_cast<size_t>(leg)];
+    if (t < 0 || t >= Transfer::size() || Transfer::m_typ[static_cast<size_t>(t)] < 0)
+        return nullptr;
+    typ = Transfer::m_typ[static_cast<size_t>(t)];
+    return &Transfer::m_swaR[static_cast<size_t>(t) * Transfer::ENTRIES];
+}
+
+// Entry e of a leg as a station, -1 (Destination::getStationIndex).
+int32_t entryStation(const int16_t* r, int typ, int e) {
+    if (!r || typ != Transfer::TRAIN || e < 0 || e >= Transfer::ENTRIES) return -1;
+    return r[e] >= Transfer::STATION ? r[e] - Transfer::STATION : -1;
+}
+
+// The time word of route entry e, -1 (Destination::getScheduledSpeedRoute).
+int32_t entryTime(const int16_t* r, int typ, int e) {
+    if (!r || typ == Transfer::TRAIN || e < 0 || e >= Transfer::ENTRIES) return -1;
+    const int32_t rn = r[e];
+    if (rn < 0 || rn >= Route::size()) return -1;
+    const int16_t w = Route::m_sw[static_cast<size_t>(rn) * Route::WORDS + 4];
+    return w == Route::FREE ? -1 : w;
+}
+
+bool entryEnd(const int16_t* r, int e) {
+    return !r || e < 0 || e >= Transfer::ENTRIES || r[e] < 0;
+}
+
+// No leg there (Destination::isEndTransfer).
+bool legEnd(int32_t di, int leg) {
+    if (di < 0 || di >= Destination::size() || leg < 0 || leg >= Destination::LEGS) return true;
+    const size_t d = static_cast<size_t>(di) * Destination::LEGS;
+    return Destination::m_swaT[d] < 0 || Destination::m_swaT[d + static_cast<size_t>(leg)] < 0;
+}
+
 } // namespace
 
 // ---- bookkeeping ----
@@ -108,7 +151,10 @@ void Traveler::rebuild() {
     s_unit.assign(n, Unit{});
     for (int32_t i = 0; i < static_cast<int32_t>(n); i++)
         derive(i);
-    s_heap.clear();
+    s_wheel.assign(WHEEL, {});
+    s_far.clear();
+    s_pos = s_clock >> WHEEL_SHIFT;
+    s_farMin = INT64_MAX;
     s_riders.clear();
     s_free = 0;
     for (int32_t i = 0; i < static_cast<int32_t>(n); i++) {
@@ -125,23 +171,27 @@ void Traveler::derive(int32_t n) {
     const int32_t di = m_swDI[at(n)];
     if (di < 0) return;
     const int leg = m_sbDTI[at(n)], e = m_sbTRI[at(n)];
-    u.train = Destination::isTrain(di, leg);
-    if (u.train) {
-        u.st = static_cast<int16_t>(Destination::getStationIndex(di, leg, e));
-        u.nx = static_cast<int16_t>(Destination::getStationIndex(di, leg, e + 1));
+    int typ = -1;
+    const int16_t* r = legEntries(di, leg, typ);
+    if (r && typ == Transfer::TRAIN) {
+        u.lim = TRAIN_LEG;
+        u.st = static_cast<int16_t>(entryStation(r, typ, e));
+        u.nx = static_cast<int16_t>(entryStation(r, typ, e + 1));
     } else {
-        u.lim =
-            int64_t{std::max(Destination::getScheduledSpeedRoute(di, leg, e), 0)} * Route::TICKS;
+        u.lim = std::max(entryTime(r, typ, e), 0) * Route::TICKS;
     }
 }
 
 bool Traveler::isTrainLeg(int32_t n) {
-    ensure();
-    return s_unit[at(n)].train;
+    return s_unit[at(n)].lim == TRAIN_LEG;
 }
 
 int32_t Traveler::getFT(int32_t n) {
     ensure();
+    return exactFT(n);
+}
+
+int32_t Traveler::exactFT(int32_t n) {
     if (!isValid(n)) return 0;
     if (isTrainLeg(n)) return m_sdwFT[at(n)];
     return clamp32(int64_t{m_sdwFT[at(n)]} + (s_clock - s_sync[at(n)]));
@@ -161,20 +211,29 @@ void Traveler::schedule(int32_t n) {
     if (isTrainLeg(n)) {
         if (ft >= 0) due = s_clock;
     } else {
-        due = s_sync[at(n)] + (s_unit[at(n)].lim - ft);
+        due = s_sync[at(n)] + (int64_t{s_unit[at(n)].lim} - ft);
     }
     if (due == kNone) return;
     s_due[at(n)] = due;
-    // Steps of units that moved on or went linger in the heap; drop them now and then.
-    if (s_heap.size() > 64 && s_heap.size() > 4 * m_swDI.size()) {
-        s_heap.clear();
-        for (size_t i = 0; i < s_due.size(); i++)
-            if (s_due[i] != kNone) s_heap.push_back({s_due[i], static_cast<int32_t>(i)});
-        std::make_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
-        return;
+    enqueue(n);
+}
+
+// An entry only names the unit: it stands for the unit's step while s_due says that step
+// falls in the entry's bucket; other entries are left over from earlier steps.
+void Traveler::enqueue(int32_t n) {
+    if (s_wheel.size() != WHEEL) s_wheel.assign(WHEEL, {});
+    // A step already due waits in the current bucket for the next advance.
+    const int64_t b = std::max(s_due[at(n)] >> WHEEL_SHIFT, s_pos);
+    if (b - s_pos < WHEEL) {
+        s_wheel[static_cast<size_t>(b) & (WHEEL - 1)].push_back(n);
+    } else {
+        s_far.push_back(n);
+        s_farMin = std::min(s_farMin, b);
     }
-    s_heap.push_back({due, n});
-    std::push_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
+}
+
+bool Traveler::pending(int32_t n) {
+    return n < size() && s_due[at(n)] != kNone && isValid(n);
 }
 
 void Traveler::addRider(int32_t ti, int32_t n) {
@@ -313,10 +372,12 @@ void Traveler::flush() {
 
 size_t Traveler::getBookkeepingBytes() {
     size_t b = s_sync.capacity() * sizeof(int64_t) + s_due.capacity() * sizeof(int64_t) +
-               s_unit.capacity() * sizeof(Unit) + s_heap.capacity() * sizeof(Due) +
-               s_riders.capacity() * sizeof(s_riders[0]);
+               s_unit.capacity() * sizeof(Unit) + s_far.capacity() * sizeof(int32_t) +
+               s_wheel.capacity() * sizeof(s_wheel[0]) + s_riders.capacity() * sizeof(s_riders[0]);
     for (const auto& r : s_riders)
         b += r.capacity() * sizeof(int16_t);
+    for (const auto& w : s_wheel)
+        b += w.capacity() * sizeof(int32_t);
     return b;
 }
 
@@ -325,25 +386,59 @@ size_t Traveler::getBookkeepingBytes() {
 void Traveler::advance(int64_t aft) {
     ensure();
     if (aft > 0) s_clock += aft;
-    std::vector<int32_t> fired;
-    while (!s_heap.empty() && s_heap.front().at <= s_clock) {
-        const Due d = s_heap.front();
-        std::pop_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
-        s_heap.pop_back();
-        if (d.n < size() && s_due[at(d.n)] == d.at && isValid(d.n)) {
-            s_due[at(d.n)] = kNone;
-            fired.push_back(d.n);
+    static std::vector<int32_t> fired;
+    fired.clear();
+    if (s_wheel.size() != WHEEL) s_wheel.assign(WHEEL, {});
+    const int64_t target = s_clock >> WHEEL_SHIFT;
+    // Steps far ahead join the wheel half a turn before they come round.
+    if (s_farMin < target + WHEEL / 2) {
+        std::vector<int32_t> far;
+        far.swap(s_far);
+        s_farMin = INT64_MAX;
+        for (int32_t n : far) {
+            if (!pending(n)) continue;
+            const int64_t b = s_due[at(n)] >> WHEEL_SHIFT;
+            if (b < target + WHEEL) {
+                s_wheel[static_cast<size_t>(std::max(b, s_pos)) & (WHEEL - 1)].push_back(n);
+            } else {
+                s_far.push_back(n);
+                s_farMin = std::min(s_farMin, b);
+            }
         }
     }
+    // Every bucket from the current one up to the clock's; a bucket may also hold steps of a
+    // later turn, which stay.
+    const int64_t buckets = std::min<int64_t>(target - s_pos + 1, WHEEL);
+    for (int64_t k = 0; k < buckets; k++) {
+        const size_t slot = static_cast<size_t>(s_pos + k) & (WHEEL - 1);
+        std::vector<int32_t>& w = s_wheel[slot];
+        size_t keep = 0;
+        for (int32_t n : w) {
+            if (!pending(n)) continue;
+            const int64_t due = s_due[at(n)];
+            // Left over: the unit's step lies in another bucket, where it has its own entry.
+            if ((static_cast<size_t>(std::max(due >> WHEEL_SHIFT, s_pos)) & (WHEEL - 1)) != slot &&
+                (due >> WHEEL_SHIFT) >= s_pos)
+                continue;
+            if (due <= s_clock) {
+                s_due[at(n)] = kNone;
+                fired.push_back(n);
+            } else {
+                w[keep++] = n;
+            }
+        }
+        w.resize(keep);
+    }
+    s_pos = std::max(s_pos, target);
     // Highest index first, as the whole store is walked.
-    std::sort(fired.begin(), fired.end(), std::greater<int32_t>());
+    if (fired.size() > 1) std::sort(fired.begin(), fired.end(), std::greater<int32_t>());
     for (int32_t n : fired)
         step(n);
 }
 
 void Traveler::step(int32_t n) {
     const int32_t di = m_swDI[at(n)];
-    int32_t ft = getFT(n);
+    int32_t ft = exactFT(n);
     int leg = m_sbDTI[at(n)];
     int e = m_sbTRI[at(n)];
     if (isTrainLeg(n)) {
@@ -357,19 +452,21 @@ void Traveler::step(int32_t n) {
         // A train leg with nowhere to ride to is behind the unit already.
         e = Transfer::ENTRIES;
     }
+    int typ = -1;
+    const int16_t* r = legEntries(di, leg, typ);
     for (;;) {
-        if (e < Transfer::ENTRIES && !Destination::isEndRoute(di, leg, e)) {
-            const int32_t t = Destination::getScheduledSpeedRoute(di, leg, e);
+        if (e < Transfer::ENTRIES && !entryEnd(r, e)) {
+            const int32_t t = entryTime(r, typ, e);
             const int64_t lim = int64_t{std::max(t, 0)} * Route::TICKS;
             if (ft < lim) break;
             ft = clamp32(ft - lim);
             e++;
-            if (e < Transfer::ENTRIES && !Destination::isEndRoute(di, leg, e)) continue;
+            if (e < Transfer::ENTRIES && !entryEnd(r, e)) continue;
         }
         // The leg is walked: the next one starts in the next step.
         e = 0;
         leg++;
-        if (leg >= Destination::LEGS || Destination::isEndTransfer(di, leg)) {
+        if (leg >= Destination::LEGS || legEnd(di, leg)) {
             free(n);
             return;
         }
@@ -468,7 +565,13 @@ bool Traveler::callsAt(const Record& r, int32_t st) {
 
 std::vector<std::pair<int32_t, int64_t>> Traveler::arrivalsFrom(int32_t n, int32_t fs) {
     std::vector<std::pair<int32_t, int64_t>> out;
-    if (!Train::isService(n)) return out;
+    arrivalsInto(n, fs, out);
+    return out;
+}
+
+void Traveler::arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t, int64_t>>& out) {
+    out.clear();
+    if (!Train::isService(n)) return;
     const size_t b = at(n) * Train::DIA;
     auto next = [&](int e) {
         const int f = e + 1;
@@ -476,11 +579,11 @@ std::vector<std::pair<int32_t, int64_t>> Traveler::arrivalsFrom(int32_t n, int32
     };
     auto station = [&](int e) { return Form::getSt(Train::m_aDiaFo[b + static_cast<size_t>(e)]); };
     const int cur = Train::m_DiaIdx[at(n)];
-    if (cur < 0 || cur >= Train::DIA) return out;
+    if (cur < 0 || cur >= Train::DIA) return;
     int e = Train::isStopStation(n) ? cur : next(cur);
     for (int steps = 0; station(e) != fs;) {
         e = next(e);
-        if (e == cur || ++steps > Train::DIA) return out;
+        if (e == cur || ++steps > Train::DIA) return;
     }
     const int from = e;
     const int64_t arCur = Train::m_aDiaAr[b + static_cast<size_t>(cur)];
@@ -488,7 +591,7 @@ std::vector<std::pair<int32_t, int64_t>> Traveler::arrivalsFrom(int32_t n, int32
     for (int steps = 0; steps <= Train::DIA; steps++) {
         e = next(e);
         if (e == cur) added += int64_t{Train::getRotationDay(n)} * Train::DAY_MS;
-        if (e == from) return out;
+        if (e == from) return;
         const int32_t st = station(e);
         if (std::none_of(out.begin(), out.end(), [st](const auto& a) { return a.first == st; })) {
             int64_t d = Train::m_aDiaAr[b + static_cast<size_t>(e)] - arCur;
@@ -496,9 +599,9 @@ std::vector<std::pair<int32_t, int64_t>> Traveler::arrivalsFrom(int32_t n, int32
                 d += Train::DAY_MS;
             out.emplace_back(st, Train::m_lLastMS[at(n)] + d + added);
         }
-        if (st == fs) return out;
+        if (st == fs) return;
     }
-    return out;
+    return;
 }
 
 // Train::searchFirstArrive(fs, ts) over the trains that call at fs, each asked once a stop
@@ -525,18 +628,29 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
     if (!Train::isValid(ti)) return r;
     const int32_t st = Form::getSt(Train::m_NF[at(ti)]);
     if (!Station::isValid(st)) return r;
-    std::vector<int32_t> waiting;
-    for (int16_t u : Station::m_wrT[at(st)].m_swT)
-        if (u >= 0 && u < size() && isWaiting(u) && s_unit[at(u)].st == st) waiting.push_back(u);
-    if (waiting.empty()) return r;
-    std::sort(waiting.begin(), waiting.end());
-    waiting.erase(std::unique(waiting.begin(), waiting.end()), waiting.end());
+    // The waiting units, highest first, each with the last slot of the list that names it.
+    static std::vector<std::pair<int32_t, int32_t>> waitingHere;
+    waitingHere.clear();
+    {
+        const std::vector<int16_t>& list = Station::m_wrT[at(st)].m_swT;
+        for (size_t k = 0; k < list.size(); k++) {
+            const int16_t u = list[k];
+            if (u >= 0 && u < size() && waiting(u) && s_unit[at(u)].st == st)
+                waitingHere.emplace_back(u, static_cast<int32_t>(k));
+        }
+    }
+    if (waitingHere.empty()) return r;
+    std::sort(waitingHere.begin(), waitingHere.end(), std::greater<>());
+    waitingHere.erase(std::unique(waitingHere.begin(), waitingHere.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      waitingHere.end());
 
     const StandingAtPlatform standing(ti);
     // One stop asks the same question for many units: each next station is looked up once,
     // among the trains that call here.
     refreshRecords();
-    std::vector<int32_t> calling;
+    static std::vector<int32_t> calling;
+    calling.clear();
     for (int32_t fo = 0; fo < Form::size(); fo++)
         if (Form::m_st[at(fo)] == st && static_cast<size_t>(fo) < s_formTrains.size())
             calling.insert(calling.end(), s_formTrains[at(fo)].begin(), s_formTrains[at(fo)].end());
@@ -548,21 +662,44 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
                                             !callsAt(record(n), st);
                                  }),
                   calling.end());
-    std::vector<std::vector<std::pair<int32_t, int64_t>>> arr;
-    for (int32_t n : calling)
-        arr.push_back(arrivalsFrom(n, st));
-    std::unordered_map<int32_t, int32_t> first;
-    std::vector<int32_t> mine; // the units whose quickest train this is
-    for (int32_t u : waiting) {
+    static std::vector<std::vector<std::pair<int32_t, int64_t>>> arr;
+    if (arr.size() < calling.size()) arr.resize(calling.size());
+    for (size_t k = 0; k < calling.size(); k++)
+        arrivalsInto(calling[k], st, arr[k]);
+    // The quickest train to each next station, per station: -2 not looked up yet.
+    static std::vector<int32_t> first;
+    static std::vector<int32_t> asked;
+    if (first.size() < static_cast<size_t>(Station::size()))
+        first.resize(static_cast<size_t>(Station::size()), -2);
+    static std::vector<int32_t> mine; // the units whose quickest train this is, and their slots
+    static std::vector<int32_t> slots;
+    mine.clear();
+    slots.clear();
+    for (const auto& [u, slot] : waitingHere) {
         const int32_t nx = s_unit[at(u)].nx;
         if (nx < 0) continue;
-        auto it = first.find(nx);
-        if (it == first.end()) it = first.emplace(nx, firstArrive(nx, calling, arr)).first;
-        if (it->second == ti) mine.push_back(u);
+        int32_t best;
+        if (static_cast<size_t>(nx) < first.size()) {
+            if (first[at(nx)] == -2) {
+                first[at(nx)] = firstArrive(nx, calling, arr);
+                asked.push_back(nx);
+            }
+            best = first[at(nx)];
+        } else {
+            best = firstArrive(nx, calling, arr);
+        }
+        if (best == ti) {
+            mine.push_back(u);
+            slots.push_back(slot);
+        }
     }
+    for (int32_t nx : asked)
+        first[at(nx)] = -2;
+    asked.clear();
     // Highest index first, as the whole store is walked.
-    std::sort(mine.begin(), mine.end(), std::greater<int32_t>());
-    for (int32_t u : mine) {
+    std::vector<int16_t>& list = Station::m_wrT[at(st)].m_swT;
+    for (size_t q = 0; q < mine.size(); q++) {
+        const int32_t u = mine[q];
         const int32_t di = m_swDI[at(u)];
         const int e = m_sbTRI[at(u)];
         const int32_t p = m_swNP[at(u)];
@@ -577,7 +714,12 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
             Station::addWaitingRide(st, c);
             m_swNP[at(u)] = static_cast<int16_t>(k);
         }
-        Station::delWaitingRide(st, u);
+        // The slot found above still names the unit: a clone only fills a free slot.
+        const size_t slot = static_cast<size_t>(slots[q]);
+        if (slot < list.size() && list[slot] == u)
+            list[slot] = -1;
+        else
+            Station::delWaitingRide(st, u);
         m_sbTRI[at(u)] = static_cast<int8_t>(e + 1);
         derive(u);
         setFT(u, -1 - ti);
@@ -592,9 +734,10 @@ std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
     ensure();
     std::vector<int32_t> r{0, 0, 0};
     if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return r;
-    std::vector<int32_t> off;
+    static std::vector<int32_t> off;
+    off.clear();
     for (int16_t u : s_riders[at(ti)])
-        if (isValid(u) && getTrain(u) == ti && s_unit[at(u)].st == st) off.push_back(u);
+        if (isValid(u) && riding(u) == ti && s_unit[at(u)].st == st) off.push_back(u);
     std::sort(off.begin(), off.end(), std::greater<int32_t>());
     off.erase(std::unique(off.begin(), off.end()), off.end());
     for (int32_t u : off) {
@@ -724,12 +867,22 @@ bool Traveler::isStart(int32_t n) {
 }
 
 int32_t Traveler::getTrain(int32_t n) {
+    ensure();
+    return riding(n);
+}
+
+int32_t Traveler::riding(int32_t n) {
     if (!isValid(n) || !isTrainLeg(n)) return -1;
     const int32_t ft = m_sdwFT[at(n)];
     return ft < 0 && ft != WAITING ? -1 - ft : -1;
 }
 
 bool Traveler::isWaiting(int32_t n) {
+    ensure();
+    return waiting(n);
+}
+
+bool Traveler::waiting(int32_t n) {
     return isValid(n) && isTrainLeg(n) && m_sdwFT[at(n)] == WAITING;
 }
 

@@ -135,14 +135,23 @@ private:
     // What the unit's destination says of where it is, kept beside it for the hot paths.
     struct Unit {
         int16_t st = -1, nx = -1; // on a train leg: station of the entry, and of the next one
-        bool train = false;       // on a train leg
-        int64_t lim = 0;          // on foot: ticks of the current route
+        int32_t lim = 0;          // on foot: ticks of the current route; TRAIN_LEG on a train leg
     };
+    static constexpr int32_t TRAIN_LEG = -1;
     static std::vector<Unit> s_unit;
-    static int64_t s_clock;                            // ticks advanced so far
-    static std::vector<int64_t> s_sync;                // clock at which m_sdwFT was exact
-    static std::vector<int64_t> s_due;                 // clock of the unit's next step, or none
-    static std::vector<Due> s_heap;                    // pending steps, earliest first
+    static int64_t s_clock;             // ticks advanced so far
+    static std::vector<int64_t> s_sync; // clock at which m_sdwFT was exact
+    static std::vector<int64_t> s_due;  // clock of the unit's next step, or none
+    // Pending steps in buckets of 2^WHEEL_SHIFT ticks, a turn of WHEEL buckets ahead of the
+    // current one s_pos; later ones wait in s_far (its earliest bucket s_farMin).
+    static constexpr int WHEEL_SHIFT = 11;
+    static constexpr int64_t WHEEL = 1024;
+    static std::vector<std::vector<int32_t>> s_wheel;
+    static std::vector<int32_t> s_far;
+    static int64_t s_pos;
+    static int64_t s_farMin;
+    static void enqueue(int32_t n);
+    static bool pending(int32_t n);
     static std::vector<std::vector<int16_t>> s_riders; // units per train
     static int32_t s_free;                             // every slot below it is taken
     // The platforms a train's record calls at, with what tells a changed record at a glance.
@@ -162,6 +171,7 @@ private:
     static void refreshRecords();
     static void setForms(int32_t ti, const std::vector<int16_t>& forms, bool add);
     static bool callsAt(const Record& r, int32_t st);
+    static void arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t, int64_t>>& out);
     static int32_t firstArrive(int32_t ts, const std::vector<int32_t>& trains,
                                const std::vector<std::vector<std::pair<int32_t, int64_t>>>& arr);
 
@@ -170,6 +180,10 @@ private:
     static void rebuild();
     static void derive(int32_t n);
     static bool isTrainLeg(int32_t n);
+    // getFT, getTrain and isWaiting without the check for replaced arrays.
+    static int32_t exactFT(int32_t n);
+    static int32_t riding(int32_t n);
+    static bool waiting(int32_t n);
     static void setFT(int32_t n, int32_t ft);
     static void schedule(int32_t n);
     static void step(int32_t n);

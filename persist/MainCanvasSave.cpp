@@ -1,6 +1,7 @@
 #include "persist/MainCanvasSave.h"
 
 #include "passengers/Destination.h"
+#include "passengers/MainCanvasPassenger.h"
 #include "passengers/Route.h"
 #include "passengers/Transfer.h"
 #include "passengers/Traveler.h"
@@ -376,9 +377,14 @@ bool MainCanvasSave::install(SaveImage& img, int64_t fileSize, std::string& why)
     Block::m_sw.swap(img.m_blockSw);
     Block::m_swLV.swap(img.m_blockLv);
     Block::freeCompressArea();
-    if (!Destination::decompress() || !Transfer::decompress()) {
-        why = "the passenger tables do not fit together";
-        return false;
+    // Everything else is in place by now: passenger records that do not hold together cost
+    // the player the travelers and their trips, not the railway.
+    if (!Destination::decompress() || !Transfer::decompress() ||
+        !MainCanvasPassenger::isPassengerDataSound()) {
+        std::fprintf(stderr, "sento: savedata_256.bin: the passenger records do not fit "
+                             "together; travelers and trips are cleared\n");
+        MainCanvasPassenger::initRoutes();
+        putMsg(J_String("旅人と経路のデータが壊れていたため初期化しました"), -1);
     }
     rebuildAfterLoad();
     m_iFileSize = fileSize;

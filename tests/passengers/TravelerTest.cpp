@@ -4,7 +4,10 @@
 
 namespace {
 
-using WalkTest = PassengerTest;
+class WalkTest : public PassengerTest {
+protected:
+    void compareWithWholeStoreWalk(uint32_t maxDelay, uint32_t maxStep);
+};
 
 // 1/1: ten seconds a mesh, 1250 ticks.
 constexpr int32_t kMeshTicks = 1250;
@@ -101,7 +104,9 @@ struct Reference {
     }
 };
 
-TEST_F(WalkTest, StepsOfTheStoreMatchTheWholeStoreWalk) {
+// Start delays and steps up to the given ticks: short ones stay near the clock, long ones
+// reach past a turn of the store's bucket wheel.
+void WalkTest::compareWithWholeStoreWalk(uint32_t maxDelay, uint32_t maxStep) {
     const int32_t fa = platform(50, 50), fb = platform(50, 150), fc = platform(120, 150);
     const int32_t sa = stationOf(fa), sb = stationOf(fb), sc = stationOf(fc);
     V dests;
@@ -121,7 +126,7 @@ TEST_F(WalkTest, StepsOfTheStoreMatchTheWholeStoreWalk) {
         const int what = static_cast<int>(rng() % 10);
         if (what < 3) {
             const int32_t d = dests[rng() % dests.size()];
-            const int32_t u = Traveler::add(d, -static_cast<int32_t>(rng() % 20000),
+            const int32_t u = Traveler::add(d, -static_cast<int32_t>(rng() % maxDelay),
                                             1 + static_cast<int32_t>(rng() % 50));
             ASSERT_GE(u, 0);
             ref.sync(u);
@@ -132,7 +137,7 @@ TEST_F(WalkTest, StepsOfTheStoreMatchTheWholeStoreWalk) {
                 ref.di[at(u)] = -1;
             }
         } else {
-            const int32_t aft = what == 4 ? 0 : static_cast<int32_t>(rng() % 6000);
+            const int32_t aft = what == 4 ? 0 : static_cast<int32_t>(rng() % maxStep);
             Traveler::advance(aft);
             ref.advance(aft);
         }
@@ -156,6 +161,14 @@ TEST_F(WalkTest, StepsOfTheStoreMatchTheWholeStoreWalk) {
             EXPECT_EQ(Traveler::m_sdwFT[at(n)], ref.ft[at(n)]);
         }
     }
+}
+
+TEST_F(WalkTest, StepsOfTheStoreMatchTheWholeStoreWalk) {
+    compareWithWholeStoreWalk(20000, 6000);
+}
+
+TEST_F(WalkTest, LongDelaysAndLongStepsMatchTheWholeStoreWalk) {
+    compareWithWholeStoreWalk(6000000, 700000);
 }
 
 // Stations A (50, 50) and B (50, 200), a one-car shuttle in service A -> B -> A.
