@@ -1,7 +1,10 @@
 // The 2D map view of a busy 1024 x 1024 game: every tile type, a road grid, houses and
-// offices, forty lines of track with stations, signals and elevated stretches. One plan-view
-// frame at 768 x 432 and 1920 x 1080, zoom 12 and 60, with the grid shown; one overview
-// frame. The tick's step before the paint is part of a frame.
+// offices, forty lines of track with stations, signals and elevated stretches, a six-car
+// train in every block section and thousands of travelers on foot. One plan-view frame at
+// 768 x 432 and 1920 x 1080, zoom 12 and 60, with the grid shown; one overview frame. The
+// tick's step before the paint is part of a frame.
+#include "passengers/MainCanvasPassenger.h"
+#include "passengers/Traveler.h"
 #include "platform/Raster.h"
 #include "rail/Heisoku.h"
 #include "rail/MainCanvasRail.h"
@@ -10,6 +13,8 @@
 #include "runtime/MainCanvasMath.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
+#include "trains/Train.h"
+#include "trains/Train_rs.h"
 #include "ui/DJFont.h"
 #include "ui/Frame.h"
 #include "ui/Graphics.h"
@@ -36,6 +41,7 @@ struct Game {
     int16_t swa[kSwaLength] = {};
     int32_t sdwa[kSdwaLength] = {};
     int64_t la[kLaLength] = {};
+    int trains = 0, walkers = 0;
 
     Game() {
         Sub::create(sba, swa, sdwa, la);
@@ -81,8 +87,48 @@ struct Game {
                     W::setMapTyp(cells[i], cells[i + 1], Map::TYP_TRACK, k);
             }
         }
+        // A train in every block section, labelled with its load.
+        Train::reset();
+        Train_rs::reset();
+        Train::init();
+        sba[kShowPassengers] = 1;
+        int no = 0;
+        for (int line = 0; line < 40; line++) {
+            const int y = (line * 25 + 12) * MS;
+            for (int x = 56; x + 20 < N - 40; x += 120) {
+                const int z = (x / 100) % 2 * 80;
+                if ((x - 14) / 100 != x / 100) continue; // the cars would reach the next stretch
+                const int ti = Train::add(no, line % 5, 6, 0);
+                if (ti < 0) continue;
+                if (!Train::setRail(ti, z, y, x * MS, 0, 1)) {
+                    Train::sell(ti);
+                    continue;
+                }
+                Train::m_iPassenger[static_cast<size_t>(ti)] = (no * 37) % 1500;
+                no++;
+            }
+        }
+        trains = no;
+        // Travelers on their way on foot: half of them round the view, half all over.
+        MainCanvasPassenger::resetPassengers();
+        MainCanvasPassenger::setPassengerLimits();
+        MainCanvasPassenger::setPassengerTimeScale();
+        for (int k = 0; k < 4000; k++) {
+            const bool near = k % 2 == 0;
+            const int fy = near ? 470 + rnd(84) : 10 + rnd(N - 20);
+            const int fx = near ? 300 + rnd(200) : 10 + rnd(N - 20);
+            const int d = MainCanvasPassenger::createDestination(fy, fx, fy + rnd(7) - 3,
+                                                                 fx + rnd(7) - 3, true, false);
+            if (d >= 0) Traveler::add(d, -rnd(3000), 1);
+        }
+        Traveler::advance(3000);
+        for (int n = 0; n < Traveler::size(); n++)
+            walkers += Traveler::isStart(n);
     }
     ~Game() {
+        MainCanvasPassenger::resetPassengers();
+        Train::reset();
+        Train_rs::reset();
         MainCanvasRail::resetRail();
         W::reset();
         W::bindClientSize(nullptr, nullptr);
@@ -119,6 +165,8 @@ void frame(benchmark::State& state, int mode, int w, int h, int zoom) {
         M::putMap(tug, small);
         benchmark::DoNotOptimize(g.backBuffer().pixels());
     }
+    state.counters["trains"] = gm.trains;
+    state.counters["walkers"] = gm.walkers;
 }
 
 void BM_Plan768Zoom12(benchmark::State& s) {

@@ -73,6 +73,7 @@ void MainCanvasMap::resetMap() {
     m_iPutRailFZ = m_iPutRailFY = m_iPutRailFX = m_iPutRailTZ = m_iPutRailTY = m_iPutRailTX = 0;
     m_iPutRailCol = 0;
     m_bPutRailEl = false;
+    m_bTrainLock = m_bTravelerLock = m_bTravelerView = false;
     MainCanvasWorld::m_iBMPWidth = MainCanvasWorld::m_iBMPHeight = 0;
 }
 
@@ -161,6 +162,11 @@ bool MainCanvasMap::renewPutArea() {
 }
 
 bool MainCanvasMap::prePaintMap() {
+    // What the paint used to settle itself: the cars' positions, trains off gone track, and
+    // the view following its object, so that the visible area below is the followed one.
+    if (!m_bNoPutMap) renewTrains();
+    followObject();
+
     if (setPutArea()) m_bRenewPutArea = true;
     if (m_bRenewPutArea && !renewPutArea()) return false;
     // Track changes since the last frame: the list the paint reads is brought up to date here,
@@ -172,6 +178,7 @@ bool MainCanvasMap::prePaintMap() {
         m_bPutRail3D = false;
     else if (m_pfnGesturePreview)
         m_pfnGesturePreview(m_iFT);
+    renewTrainOutlines();
     return true;
 }
 

@@ -55,6 +55,11 @@ public:
     static int m_iPutRailCol;
     static bool m_bPutRailEl;
 
+    // ---- following a train or a traveler ----
+    static bool m_bTrainLock;    // the view follows the selected train
+    static bool m_bTravelerLock; // the view follows the selected traveler
+    static bool m_bTravelerView; // riding with that traveler (3D)
+
     // ---- hooks of the parts that draw or compute what this view shows; null until then ----
     // The 3D views' world layer (view modes 2 and above).
     static void (*m_pfnPutMap3D)(PkGrph& g);
@@ -74,9 +79,22 @@ public:
     static bool setPutArea();
     // Rebuilds the track draw list unless a paint is running or pending; whether it did.
     static bool renewPutArea();
-    // The tick's step before a repaint is requested in play: the visible area, the draw list
-    // and the previews. False when the repaint must wait (the draw list could not be rebuilt).
+    // The tick's step before a repaint is requested in play: the trains' positions (trains on
+    // track that has gone are taken off it), the view following a train or a traveler, the
+    // visible area, the draw list, the previews and the cars' outlines for mouse picking.
+    // False when the repaint must wait (the draw list could not be rebuilt).
     static bool prePaintMap();
+
+    // ---- following (the controller's fields it moves, bound once; unbound: nothing moves) ----
+    // The selected train (m_iTrainIdx), the selected object (m_iIdx: the traveler while one
+    // is followed), the camera height (m_lMCZ) and whether the track cursor shows (m_bCursorR).
+    static void bindFollow(int* piTrainIdx, int* piIdx, int64_t* plMCZ, bool* pbCursorR);
+    // View centre, track cursor and cursor mesh onto the head of the selected train; false
+    // (nothing moved) when it is not on the track.
+    static bool setCursorTrain();
+    // The same onto the selected traveler: false when it is not valid, true without a move
+    // while it has no position.
+    static bool setCursorTraveler();
 
     // ---- painting ----
     // The world layer of the current view mode; labels in labelFont, the drawing object's own
@@ -94,6 +112,13 @@ public:
     static void putRailGrid2D(PkGrph& g, int fy, int fx, int ty, int tx);
     // The signal at the start of reference rn.
     static void putSignal2D(PkGrph& g, int rn);
+    // The cars of train i in its colour with a black outline, then its label in labelFont.
+    static void putTrainRS(PkGrph& g, int i, const DJFont& labelFont);
+    // Car k's outline on the plan-view screen as four (y, x) corners; false (out empty) when
+    // its centre is outside the window or it has no direction.
+    static bool getCarOutline(int i, int k, std::vector<int32_t>& out);
+    // Label colour of a load rate r (per cent of capacity): blue, white, yellow, red.
+    static int getTakeRateColor(int r);
     // Construction preview: remembered for the paint (and the 3D view).
     static void putRail(int fz, int fy, int fx, int tz, int ty, int tx, int c, bool el);
     // The remembered preview, in the flat modes (thin style in the overview).
@@ -128,6 +153,8 @@ public:
     // Plan-view colour of a mesh; -1 where nothing is drawn (dug track, and track land
     // without a platform in sketch display).
     static int getMeshColor(int my, int mx);
+    // Colour of a track-land mesh: its platform's, or none where no platform stands.
+    static int getTrackLandColor(int my, int mx, int none);
     // Platforms and labels of a station whose smaller development potential v has fallen
     // below zero: v * 513 + 0xFFFF80, kept within 24 bits however far v falls.
     static int getDevelopColor(int v);
@@ -147,11 +174,21 @@ private:
     static void putUnderlay(PkGrph& g);
     static void putSketch(PkGrph& g, const std::vector<int32_t>& a, int c);
     static void putTerrain(PkGrph& g);
-    static void putRailAll(PkGrph& g);
+    static void putRailAll(PkGrph& g, const DJFont& labelFont);
     static void putNodes(PkGrph& g, bool elevated);
     static void putSignals(PkGrph& g, bool elevated);
     static void putStationLabels(PkGrph& g, const DJFont& labelFont);
     static void putRailList(PkGrph& g);
+    static void putTrains(PkGrph& g, const DJFont& labelFont, const std::vector<int8_t>& elevated,
+                          bool which);
+    static void putWalkers(PkGrph& g);
+    // The tick's part for the trains: positions, trains off gone track, following, and (in
+    // the plan view) the outlines for mouse picking.
+    static void renewTrains();
+    static void followObject();
+    static void renewTrainOutlines();
+    // Colour of the train occupying block section hs, -1 when it is free.
+    static int getHeisokuTrainColor(int hs);
     // The bands of one segment between two screen points.
     static void drawRailBands(PkGrph& g, int x1, int y1, int x2, int y2, int c, int centre, bool el,
                               bool hs);

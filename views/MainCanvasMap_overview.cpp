@@ -1,12 +1,10 @@
 #include "views/MainCanvasMap.h"
 
 #include "platform/Raster.h"
-#include "rail/FoBuild.h"
-#include "rail/Form.h"
 #include "rail/Rail.h"
-#include "rail/Station.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
+#include "trains/Train.h"
 #include "ui/Frame.h"
 #include "ui/Graphics.h"
 #include "ui/PkGrph.h"
@@ -40,16 +38,8 @@ uint32_t overviewColour(int t, int my, int mx) {
         return 0x114422;
     case Map::TYP_STATION:
         return 0xFFFFFF;
-    case Map::TYP_TRACK: {
-        const int fb = W::getMapIdx(my, mx);
-        if (!FoBuild::isValid(fb)) return 0xC0B890;
-        if (FoBuild::isYard(fb)) return 0xAACCCC;
-        const int st = Form::getSt(FoBuild::m_fo[static_cast<size_t>(fb)]);
-        if (!Station::isValid(st)) return 0xCCCCCC;
-        const size_t s = static_cast<size_t>(st);
-        const int v = std::min(Station::m_PDH[s], Station::m_PDO[s]);
-        return v >= 0 ? 0xCCCCCC : static_cast<uint32_t>(MainCanvasMap::getDevelopColor(v));
-    }
+    case Map::TYP_TRACK:
+        return static_cast<uint32_t>(MainCanvasMap::getTrackLandColor(my, mx, 0xC0B890));
     default:
         return kGround;
     }
@@ -145,14 +135,26 @@ void MainCanvasMap::putMapS(PkGrph& g) {
     for (int32_t n = 0; n < Rail::size(); n++) {
         if (!Rail::isValid(n)) continue;
         const size_t i = static_cast<size_t>(n);
-        int colour;
-        if (Sub::m_sba[kColourBySpeed] != 0)
-            colour = getRailColor(n);
-        else
-            colour = Rail::isElevated(n) ? 0xFFEEEE : 0xFFFFFF;
+        int colour = Sub::m_sba[kShowBlocks] != 0 ? getHeisokuTrainColor(Rail::getHS(n)) : -1;
+        if (colour < 0 && Sub::m_sba[kColourBySpeed] != 0) colour = getRailColor(n);
+        if (colour < 0) colour = Rail::isElevated(n) ? 0xFFEEEE : 0xFFFFFF;
         g.setColor(colour);
         g.drawLine(left + Rail::m_iFX[i] / ms, top + rows - 1 - Rail::m_iFY[i] / ms,
                    left + Rail::m_iTX[i] / ms, top + rows - 1 - Rail::m_iTY[i] / ms);
+    }
+
+    // With the block sections shown, every car is a pixel in its train's colour.
+    if (Sub::m_sba[kShowBlocks] != 0) {
+        for (int ti = 0; ti < Train::size(); ti++) {
+            if (!Train::isArrange(ti)) continue;
+            const uint32_t tc =
+                static_cast<uint32_t>(Train::m_Clr[static_cast<size_t>(ti)]) & 0xFFFFFF;
+            for (int k = 0; Train::getRSIndex(ti, k) >= 0; k++) {
+                const int px = left + Train::getRCX(ti, k) / ms;
+                const int py = top + rows - 1 - Train::getRCY(ti, k) / ms;
+                if (px >= 0 && px < w && py >= 0 && py < h) r.setPixel(px, py, tc);
+            }
+        }
     }
 
     // What the plan view would cover, round the mesh cursor.

@@ -91,6 +91,27 @@ int MainCanvasMap::getDevelopColor(int v) {
     return static_cast<int>((static_cast<int64_t>(v) * 513 + 0xFFFF80) & 0xFFFFFF);
 }
 
+int MainCanvasMap::getTrackLandColor(int my, int mx, int none) {
+    const int fb = W::getMapIdx(my, mx);
+    if (!FoBuild::isValid(fb)) return none;
+    // Track land bought with the plain type change carries index 0: only a piece whose
+    // corridor can reach the mesh stands on it.
+    const size_t k = static_cast<size_t>(fb);
+    const int64_t ms = std::max(1, Map::m_ms);
+    const int64_t y = int64_t{my} * ms, x = int64_t{mx} * ms;
+    const int64_t y0 = std::min(FoBuild::m_fy[k], FoBuild::m_ty[k]) - ms;
+    const int64_t y1 = std::max(FoBuild::m_fy[k], FoBuild::m_ty[k]) + ms;
+    const int64_t x0 = std::min(FoBuild::m_fx[k], FoBuild::m_tx[k]) - ms;
+    const int64_t x1 = std::max(FoBuild::m_fx[k], FoBuild::m_tx[k]) + ms;
+    if (y + ms <= y0 || y > y1 || x + ms <= x0 || x > x1) return none;
+    if (FoBuild::isYard(fb)) return 0xAACCCC;
+    const int st = Form::getSt(FoBuild::m_fo[k]);
+    if (!Station::isValid(st)) return 0xCCCCCC;
+    const size_t s = static_cast<size_t>(st);
+    const int v = std::min(Station::m_PDH[s], Station::m_PDO[s]);
+    return v >= 0 ? 0xCCCCCC : getDevelopColor(v);
+}
+
 int MainCanvasMap::getMeshColor(int my, int mx) {
     const int t = Map::getTyp(my, mx);
     if (Map::isRoad(t)) return 0xAAAAAA;
@@ -111,16 +132,8 @@ int MainCanvasMap::getMeshColor(int my, int mx) {
         return 0x449955;
     case Map::TYP_STATION:
         return 0xFFFFFF;
-    case Map::TYP_TRACK: {
-        const int fb = W::getMapIdx(my, mx);
-        if (!FoBuild::isValid(fb)) return m_bPutSketch ? -1 : kTrackLandColour;
-        if (FoBuild::isYard(fb)) return 0xAACCCC;
-        const int st = Form::getSt(FoBuild::m_fo[static_cast<size_t>(fb)]);
-        if (!Station::isValid(st)) return 0xCCCCCC;
-        const size_t s = static_cast<size_t>(st);
-        const int v = std::min(Station::m_PDH[s], Station::m_PDO[s]);
-        return v >= 0 ? 0xCCCCCC : getDevelopColor(v);
-    }
+    case Map::TYP_TRACK:
+        return getTrackLandColor(my, mx, m_bPutSketch ? -1 : kTrackLandColour);
     default:
         return -1; // dug track land shows the ground colour
     }
@@ -173,7 +186,8 @@ void MainCanvasMap::putMapPlan(PkGrph& g, const DJFont& labelFont) {
     if (m_bPutSXMLW) putSketch(g, m_iaSketchW, 0x00FFFF);
     if (m_bPutSXMLR) putSketch(g, m_iaSketchR, 0xFFFF99);
     putTerrain(g);
-    putRailAll(g);
+    putRailAll(g, labelFont);
+    putWalkers(g);
     if (Sub::m_sba[kShowStationNames] == 1) putStationLabels(g, labelFont);
     putRailList(g);
 }

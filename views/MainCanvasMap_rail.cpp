@@ -6,6 +6,8 @@
 #include "runtime/PkJLib.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
+#include "trains/Train.h"
+#include "ui/DJFont.h"
 #include "ui/Frame.h"
 #include "ui/PkGrph.h"
 #include "world/MainCanvasWorld.h"
@@ -76,8 +78,18 @@ void MainCanvasMap::putRail2D(PkGrph& g, int rn, int c, bool el, bool hs) {
     const int n = rn & Rail::MASK;
     if (!Rail::isValid(n)) return;
     if (c == 0xFFFFFF && Sub::m_sba[kColourBySpeed] != 0) c = getRailColor(n);
+    const int t = Sub::m_sba[kShowBlocks] != 0 ? getHeisokuTrainColor(Rail::getHS(n)) : -1;
+    if (hs && t >= 0) c = t;
     const size_t i = static_cast<size_t>(n);
     putRail2D(g, Rail::m_iFY[i], Rail::m_iFX[i], Rail::m_iTY[i], Rail::m_iTX[i], c, el, hs);
+    if (!hs && t >= 0) {
+        int x1, y1, x2, y2;
+        toScreen(Rail::m_iFY[i], Rail::m_iFX[i], x1, y1);
+        toScreen(Rail::m_iTY[i], Rail::m_iTX[i], x2, y2);
+        if (!onScreen(x1, y1, x2, y2, 16)) return;
+        g.setColor(t);
+        g.drawLineD(x1, y1, x2, y2, std::max(2, W::m_iBlockSize * 3 / 10));
+    }
 }
 
 void MainCanvasMap::putRail2D(PkGrph& g, int idx) {
@@ -85,10 +97,15 @@ void MainCanvasMap::putRail2D(PkGrph& g, int idx) {
     if (idx < 0 || static_cast<size_t>(idx + 1) * kEntry > l.size()) return;
     const int32_t* e = l.data() + static_cast<size_t>(idx) * kEntry;
     const int c = Sub::m_sba[kColourBySpeed] != 0 ? getRailColor_spd(e[1]) : 0xFFFFFF;
+    int centre = 0x000000;
+    if (Sub::m_sba[kShowBlocks] != 0) {
+        const int t = getHeisokuTrainColor(e[2]);
+        if (t >= 0) centre = t;
+    }
     int x1, y1, x2, y2;
     toScreen(e[4], e[5], x1, y1);
     toScreen(e[7], e[8], x2, y2);
-    drawRailBands(g, x1, y1, x2, y2, c, 0x000000, e[0] > 0, false);
+    drawRailBands(g, x1, y1, x2, y2, c, centre, e[0] > 0, false);
     putRailGrid2D(g, e[4], e[5], e[7], e[8]);
 }
 
@@ -164,7 +181,12 @@ void MainCanvasMap::putNodes(PkGrph& g, bool elevated) {
     }
 }
 
-void MainCanvasMap::putRailAll(PkGrph& g) {
+void MainCanvasMap::putRailAll(PkGrph& g, const DJFont& labelFont) {
+    // Which trains stand above the ground, once for both passes.
+    std::vector<int8_t> elevated(static_cast<size_t>(std::max(Train::size(), 0)), 0);
+    for (int ti = 0; ti < Train::size(); ti++)
+        elevated[static_cast<size_t>(ti)] = Train::isElevated(ti) ? 1 : 0;
+
     // The list the tick brought up to date; ground entries come before the first elevated one.
     const size_t n = Rail::m_iaPutList.size() / kEntry;
     size_t k = 0;
@@ -172,10 +194,12 @@ void MainCanvasMap::putRailAll(PkGrph& g) {
         putRail2D(g, static_cast<int>(k++));
     putSignals(g, false);
     putNodes(g, false);
+    putTrains(g, labelFont, elevated, false);
     while (k < n)
         putRail2D(g, static_cast<int>(k++));
     putSignals(g, true);
     putNodes(g, true);
+    putTrains(g, labelFont, elevated, true);
 }
 
 void MainCanvasMap::putRailList(PkGrph& g) {

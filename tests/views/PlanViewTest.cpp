@@ -146,6 +146,20 @@ TEST_F(PlanViewTest, PlatformsShowTheirStationsDevelopment) {
     }
     EXPECT_EQ(meshPixel(16, 22), 0xAACCCCu); // yard
     EXPECT_EQ(meshPixel(16, 9), 0xC0B890u);  // track land without a platform
+    // Track land bought by the plain type change carries index 0, a platform piece of its
+    // own: away from that piece it is still bare track land, in both flat views.
+    ASSERT_TRUE(FoBuild::isValid(0));
+    Station::m_PDH[static_cast<size_t>(st)] = Station::m_PDO[static_cast<size_t>(st)] = 0;
+    W::setMapTyp(12, 5, Map::TYP_TRACK);
+    W::setMapTyp(16, 10, Map::TYP_TRACK);
+    ASSERT_EQ(W::getMapIdx(12, 5), 0);
+    frame();
+    EXPECT_EQ(meshPixel(12, 5), 0xC0B890u);
+    EXPECT_EQ(meshPixel(16, 10), 0xC0B890u);
+    EXPECT_EQ(M::getTrackLandColor(16, 14, -1), 0xCCCCCC);
+    sba[kViewMode] = 0;
+    frame();
+    EXPECT_EQ(px(Frame::m_iSizeX / 2 - 16 + 5, Frame::m_iSizeY / 2 - 16 + 31 - 12), 0xC0B890u);
     EXPECT_EQ(M::getDevelopColor(-100000),
               static_cast<int>((-100000LL * 513 + 0xFFFF80) & 0xFFFFFF));
 }
