@@ -1,12 +1,15 @@
 #include "app/Checksum.h"
 
 #include "app/MainCanvas.h"
+#include "persist/SaveImage.h"
 #include "world/Block.h"
 #include "world/Building.h"
 #include "world/Crossing.h"
 #include "world/Map.h"
 #include "world/Property.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,6 +77,24 @@ std::vector<std::pair<const char*, uint64_t>> stateChecksumParts(const MainCanva
         h.array(Crossing::m_aNI);
         h.array(Crossing::m_aNT);
     });
+    // The railway, the trains and the travelers: every other record of the saved game (the
+    // words, the terrain and the blocks are hashed above from the live arrays).
+    std::vector<MTP> records = const_cast<MainCanvas&>(mc).getSaveAry();
+    for (const MTP& r : records) {
+        const std::vector<int8_t>& nb = r.m_sName.getBytes();
+        const std::string name(nb.begin(), nb.end());
+        const char* label = nullptr;
+        for (int no = SaveImage::BUY_TRAIN_CLR; no < SaveImage::RECORDS && !label; no++)
+            if (name == SaveImage::s_table[no].name) label = SaveImage::s_table[no].name;
+        // The packed copies exist only while a file is written or read.
+        if (!label || std::strstr(label, "m_swaC")) continue;
+        part(label, [&](Hash& h) {
+            if (r.sb) h.array(*r.sb);
+            if (r.sw) h.array(*r.sw);
+            if (r.sdw) h.array(*r.sdw);
+            if (r.sqw) h.array(*r.sqw);
+        });
+    }
     return parts;
 }
 

@@ -138,6 +138,14 @@ HostOptions takeHostOptions(std::vector<std::string>& args) {
                 h.errors.push_back("--days takes a whole number");
             else
                 h.days = static_cast<int>(n);
+        } else if (name == "--stage") {
+            std::string v = value(k, name, a);
+            char* end = nullptr;
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > 127)
+                h.errors.push_back("--stage takes a number from 1 to 127");
+            else
+                h.stage = static_cast<int>(n);
         } else if (name == "--load") {
             h.load = value(k, name, a);
         } else if (name == "--view" || name == "--zoom") {

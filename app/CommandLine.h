@@ -33,6 +33,7 @@ struct HostOptions {
     std::string script;                 // --script FILE
     bool gallery = false;               // --gallery: the window toolkit's showcase
     int days = -1;                      // --days N: run the game N game days and report
+    int stage = 0;                      // --stage N: --days runs stage N instead of a free game
     std::string load;                   // --load FILE: a saved game to show
     int view = -1;                      // --view 0|1: overview or plan view
     int zoom = -1;                      // --zoom Z

@@ -356,9 +356,13 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
     return true;
 }
 
-double HeadlessHost::runDays(int days) {
+double HeadlessHost::runDays(int days, int stage) {
     MainCanvas* mc = g_mcp;
     runMs(50); // booted
+    if (mc->m_iState != 15 && stage > 0) {
+        mc->startScenario(stage);
+        runMs(50); // the map, its railway and the lead-in
+    }
     if (mc->m_iState != 15) {
         mc->m_sba[kTimeScale] = 6;
         mc->setMeshSize(100);

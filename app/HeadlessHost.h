@@ -36,7 +36,7 @@ public:
     void close();
     // Starts a free game (10 m meshes, 256², 1/32) unless one is running, then runs `days` game
     // days. Returns the wall-clock milliseconds it took.
-    double runDays(int days);
+    double runDays(int days, int stage = 0);
     // Shows a saved game's map: the file's bytes replace the game; view, zoom and centre as
     // given (negative: keep the saved ones). False, with the reason, when it cannot be read.
     bool showSave(const std::string& path, int view, int zoom, int row, int col, std::string* why);

@@ -75,6 +75,10 @@ void bookFare(int64_t fare) {
     if (MainCanvas::s_instance) MainCanvas::s_instance->addFare(fare);
 }
 
+void starterRailway(const MainCanvasGen::RailPlan& plan) {
+    if (MainCanvas::s_instance) MainCanvas::s_instance->layStarterRailway(plan);
+}
+
 bool emptyLandMode() {
     MainCanvas* mc = MainCanvas::s_instance;
     return mc && PkWnd2::m_ia2Pos[mc->m_iWndTitleHajime] == 2;
@@ -92,6 +96,7 @@ MainCanvas::MainCanvas() {
     s_instance = this;
     MainCanvasGen::s_progress = mapProgress;
     MainCanvasGen::s_emptyLand = emptyLandMode;
+    MainCanvasGen::s_starterRailway = starterRailway;
     MainCanvasCity::s_stationSize = stationSize;
     MainCanvasCity::s_getStation = getStation;
     MainCanvasCity::s_stBuildSize = stBuildSize;
@@ -123,6 +128,7 @@ MainCanvas::~MainCanvas() {
         s_instance = nullptr;
         MainCanvasGen::s_progress = nullptr;
         MainCanvasGen::s_emptyLand = nullptr;
+        MainCanvasGen::s_starterRailway = nullptr;
         MainCanvasBuild::m_pEconomy = nullptr;
         MainCanvasBuild::m_pfnPutMsg = nullptr;
         MainCanvasBuild::m_pfnRepaint = nullptr;

@@ -178,6 +178,8 @@ public:
     void startGame_main1();
     void startGame_main2();
     void startScenario(int st);
+    // The track, platforms, two station buildings and the train a stage starts with.
+    void layStarterRailway(const MainCanvasGen::RailPlan& plan);
 
     // ---- what later parts of the game provide; today they fail as their callers expect ----
     SaveFields getSaveFields() override { return {&BuyTrainClr, &LoginID, &LoginPass}; }
@@ -220,6 +222,7 @@ public:
     void bookRunningCost() override { chargeRunningCost(); }
     uint32_t getRealTimeMs() const override;
     uint32_t getLastRefreshMs() const override { return m_dwPaintTime; }
+    bool m_bNoPaintStep = false; // the running step was asked not to wait for paints
     void requestRepaint() override { m_bRepaint = true; }
     bool m_bTrainCmd = false;
     bool m_bPutTrainStC = false;

@@ -54,7 +54,9 @@ void MainCanvas::callNextFrame(int iMS) {
 }
 
 int64_t MainCanvas::nextFrame(int64_t ft, bool bNoPaint) {
-    if (m_bWaitingPaint || ft <= 0 || m_sba[kPause] > 0) return 0;
+    m_bNoPaintStep = bNoPaint;
+    // A negative count (a backlog being paid off) moves nothing but still updates the clock.
+    if (m_bWaitingPaint || ft == 0 || m_sba[kPause] > 0) return 0;
     if (m_iCapitalState == 5) {
         m_iCapitalState = 6;
         putMsg("倒産しました", -1);

@@ -6,6 +6,7 @@
 #include "passengers/Route.h"
 #include "passengers/Traveler.h"
 #include "platform/Clock.h"
+#include "rail/FoBuild.h"
 #include "rail/Form.h"
 #include "rail/Station.h"
 #include "trains/Train.h"
@@ -49,6 +50,47 @@ void MainCanvas::getBuyTrainChoice(int& type, int& cars, int& position) const {
     position = m_iTrainC + m_iTrainS;
 }
 
+void MainCanvas::layStarterRailway(const MainCanvasGen::RailPlan& p) {
+    addRail(p.railTyp, p.railSpd, p.z, p.y, p.railFX, p.z, p.y, p.railTX);
+    // Platforms go through the player's own command, from a first point to the track cursor.
+    auto platform = [&](bool yard, int32_t fx, int32_t tx) {
+        m_iFZ = p.z;
+        m_iFY = p.y;
+        m_iFX = fx;
+        m_sdwa[kTrackCursorZ] = p.z;
+        m_sdwa[kTrackCursorY] = p.y;
+        m_sdwa[kTrackCursorX] = tx;
+        return constructFoBuild(yard);
+    };
+    for (int k = 0; k < 5; k++) {
+        const int32_t piece = platform(false, p.formFX[k], p.formTX[k]);
+        if (piece < 0) continue;
+        const int32_t fo = FoBuild::m_fo[static_cast<size_t>(piece)];
+        // Every slot a 15-second stop, but the terminal the train starts from sends it off
+        // every 20 minutes: with 15-second stops alone the shuttle makes some 1,300 stops a
+        // day, more than its record holds before the day repeats, so it would never enter
+        // service (and would stop the world with its timetable question every day).
+        for (int s = 0; Form::isValid(fo) && s < Form::SLOTS; s++)
+            Form::m_DD[static_cast<size_t>(fo) * Form::SLOTS + static_cast<size_t>(s)] =
+                static_cast<int8_t>(k > 0        ? 2
+                                    : s % 2 == 1 ? 8
+                                                 : 0);
+        if (k < 2)
+            constructStation(false, p.stationRow, p.stationCol[k],
+                             searchStIndexNeighbor(p.stationRow, p.stationCol[k]));
+    }
+    platform(true, p.yardFX, p.yardTX);
+    m_iFY = -1;
+    // The track cursor waits where the mesh cursor is, at the start of the line.
+    m_sdwa[kTrackCursorZ] = p.z;
+    m_sdwa[kTrackCursorY] = p.y;
+    m_sdwa[kTrackCursorX] = p.x;
+    // A gift of the stage: the train is not paid for (the stage's money is set after the
+    // lead-in), but it counts among the assets like a bought one.
+    if (Train::add(0, p.trainType, p.trainCars, getYM()) == 0)
+        Train::setRail(0, p.z, p.y, p.x, 0, p.u);
+}
+
 void MainCanvas::initTimeScale() {
     const int timesc = 125 << (6 - std::clamp<int>(m_sba[kTimeScale], 1, 6));
     Train::m_timesc = timesc;
@@ -78,5 +120,8 @@ void MainCanvas::setTrainCaption(int fo) {
 }
 
 uint32_t MainCanvas::getRealTimeMs() const {
+    // A step that waits for no paint (the lead-in, a headless run) is not cut by real time:
+    // where it is cut changes its result, and it must come out the same on every machine.
+    if (m_bNoPaintStep) return m_dwPaintTime;
     return Clock::timeGetTime();
 }

@@ -4,9 +4,12 @@
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
 #include "runtime/Sub.h"
+#include "trains/Train.h"
+#include "trains/Train_rs.h"
 #include "ui/IApplication.h"
 #include "ui/PkWnd2.h"
 #include "world/Map.h"
+#include "world/RoadExtend.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -354,7 +357,21 @@ void MainCanvas::startGame(int bNet) {
 void MainCanvas::startGame_main1() {
     resetRail();
     resetBuild();
+    // The stores of the last game go, the controller's hooks into them stay.
+    const auto putMsg = MainCanvasPassenger::m_pfnPutMsg;
+    const auto addFare = MainCanvasPassenger::m_pfnAddFare;
+    const auto selectedTrain = MainCanvasPassenger::m_pfnSelectedTrain;
+    const auto putFareText = MainCanvasPassenger::m_pfnPutFareText;
     resetPassengers();
+    MainCanvasPassenger::m_pfnPutMsg = putMsg;
+    MainCanvasPassenger::m_pfnAddFare = addFare;
+    MainCanvasPassenger::m_pfnSelectedTrain = selectedTrain;
+    MainCanvasPassenger::m_pfnPutFareText = putFareText;
+    // A game started after another (a new stage, a game after bankruptcy) must not find the
+    // last game's trains, cars or station roads.
+    Train::init();
+    Train_rs::reset();
+    RoadExtend::reset();
     for (int i = 0; i < 47; ++i) {
         const int a = i % 3, b = (i / 3) % 3, c = i / 9;
         BuyTrainClr[static_cast<size_t>(i)] = 0xFFFFFF - a * 0x222200 - b * 0x220022 - c * 0x2222;
@@ -391,7 +408,13 @@ void MainCanvas::startGame_main2() {
     while (m_la[kClock] < kNewGameClock) {
         const int64_t d = kNewGameClock - m_la[kClock];
         m_iIdx = static_cast<int>(d / kDayMs - 32);
-        nextFrame(std::min(d, kDayMs) / 8, true);
+        if (nextFrame(std::min(d, kDayMs) / 8, true) == 0) {
+            // Nobody can answer a question during the lead-in: a pause raised by the
+            // simulation itself is lifted, and a world that still stands ends the lead-in.
+            if (m_iCapitalState >= 5) break;
+            m_sba[kPause] = 0;
+            if (nextFrame(std::min(d, kDayMs) / 8, true) == 0) break;
+        }
         m_bRepaint = true;
         paintProgress();
     }

@@ -47,7 +47,7 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
         }
     }
     if (ho.days >= 0) {
-        const double ms = host.runDays(ho.days);
+        const double ms = host.runDays(ho.days, ho.stage);
         MainCanvas& mc = *g_mcp;
         std::printf("time %lld cash %lld checksum %016llx ms/day %.3f\n",
                     static_cast<long long>(mc.m_la[kClock]), static_cast<long long>(mc.m_la[kCash]),

@@ -55,8 +55,9 @@ int MainCanvasGen::walkLimit() {
 void MainCanvasGen::createMap(int by, int bx) {
     Sub::m_la[kCash] = 10000000;
     Block::init(by * bx);
-    // The buildings of a game played before stand on a grid that is gone.
-    Building::resize(0);
+    // The buildings of a game played before stand on a grid that is gone; the round-robin
+    // cursor over them starts again too, or a new game would depend on the one before.
+    Building::reset();
     Property::resize(0);
     m_iBuildSlot = 0;
     W::setMapTypAll(Map::TYP_FIELD);
