@@ -106,6 +106,7 @@ MainCanvas::MainCanvas() {
     MainCanvasBuild::m_pfnPutMsg = buildMessage;
     MainCanvasBuild::m_pfnRepaint = buildRepaint;
     MainCanvasMap::m_pfnGesturePreview = &MainCanvasBuild::gesturePreview;
+    MainCanvasMap::bindFollow(&m_iTrainIdx, &m_iIdx, &m_lMCZ, &m_bCursorR);
     MainCanvasPassenger::m_pfnPutMsg = buildMessage;
     MainCanvasPassenger::m_pfnAddFare = bookFare;
     MainCanvasMove::s_takeTrain = &MainCanvasPassenger::takeTrain;
@@ -133,6 +134,7 @@ MainCanvas::~MainCanvas() {
         MainCanvasBuild::m_pfnPutMsg = nullptr;
         MainCanvasBuild::m_pfnRepaint = nullptr;
         MainCanvasMap::m_pfnGesturePreview = nullptr;
+        MainCanvasMap::bindFollow(nullptr, nullptr, nullptr, nullptr);
         MainCanvasPassenger::m_pfnPutMsg = nullptr;
         MainCanvasPassenger::m_pfnAddFare = nullptr;
     }

@@ -488,8 +488,12 @@ int32_t MainCanvasBuild::addRail(int typ, int spd, int32_t fz, int32_t fy, int32
         m_pEconomy->buyTochi(cells, dug);
     } else {
         for (size_t i = 0; i + 1 < cells.size(); i += 2)
-            if (!Map::isRoad(cells[i], cells[i + 1]))
-                W::setMapTyp(cells[i], cells[i + 1], dug ? Map::TYP_DUG : Map::TYP_TRACK);
+            if (!Map::isRoad(cells[i], cells[i + 1])) {
+                if (dug)
+                    W::setMapTyp(cells[i], cells[i + 1], Map::TYP_DUG);
+                else
+                    W::setMapTyp(cells[i], cells[i + 1], Map::TYP_TRACK, -1);
+            }
     }
     W::clearGroundID(cells);
     return m;

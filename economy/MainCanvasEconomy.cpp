@@ -269,7 +269,11 @@ std::vector<int32_t> MainCanvasEconomy::buyTochi(const std::vector<int32_t>& cel
         if (!Map::isMesh(my, mx) || Map::isRoad(my, mx)) continue;
         const int64_t p = getPrice(my, mx);
         const int64_t lv = MainCanvasWorld::getLandValue_myx(my, mx);
-        MainCanvasWorld::setMapTyp(my, mx, dug ? Map::TYP_DUG : Map::TYP_TRACK);
+        // Bare track land points at no platform piece (0 would be piece 0), as after a load.
+        if (dug)
+            MainCanvasWorld::setMapTyp(my, mx, Map::TYP_DUG);
+        else
+            MainCanvasWorld::setMapTyp(my, mx, Map::TYP_TRACK, -1);
         if (p != 0) {
             Sub::m_la[kLandValue] = add64(Sub::m_la[kLandValue], lv);
             Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], p - lv);

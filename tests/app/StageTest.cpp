@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A stage straight from the title: its map, starter railway and 32-day lead-in.
@@ -121,4 +123,40 @@ TEST(Stage, RunsAreDeterministic) {
         EXPECT_EQ(a.second[k].second, b.second[k].second) << a.second[k].first;
     EXPECT_GE(a.first, 7808400000LL + 3 * 86400000LL);
     EXPECT_EQ(a.first, b.first);
+}
+
+TEST(Stage, TravelersRideTheStarterLineAndPayTheirFares) {
+    TempDir dir;
+    HeadlessHost host;
+    startStage(host, 1);
+    MainCanvas* mc = g_mcp;
+    auto boardings = [] {
+        int64_t n = 0;
+        for (int st = 0; st < Station::size(); st++)
+            if (Station::isValid(st) && !Station::isYard(st)) n += Station::m_PTM[size_t(st)];
+        return n;
+    };
+    const int64_t cash0 = mc->m_la[kCash], fares0 = mc->m_la[kTaxableIncome];
+    const int64_t in0 = mc->m_sdwa[kIncomeYear], out0 = mc->m_sdwa[kExpenseYear];
+    const int64_t counted0 = boardings();
+    int sawWaiting = 0, sawRiding = 0;
+    // Three days in steps of a little over seven minutes (not in step with the timetable),
+    // looking at the line as it runs.
+    const int64_t end = mc->m_la[kClock] + 3 * 86400000LL;
+    while (mc->m_la[kClock] < end) {
+        const int64_t before = mc->m_la[kClock];
+        mc->nextFrame(std::min<int64_t>(433000, end - before) / 8, true);
+        ASSERT_GT(mc->m_la[kClock], before);
+        for (int st = 0; st < Station::size(); st++)
+            if (Station::isValid(st) && Station::getWaitingNum(st) > 0) sawWaiting++;
+        if (Train::m_iPassenger[0] > 0) sawRiding++;
+    }
+    EXPECT_GT(sawWaiting, 10);
+    EXPECT_GT(sawRiding, 10);
+    EXPECT_GT(boardings(), counted0);
+    // Fares are the only income; the cash moved by exactly what came in and went out.
+    const int64_t fares = mc->m_la[kTaxableIncome] - fares0;
+    EXPECT_GT(fares, 0);
+    EXPECT_EQ(mc->m_sdwa[kIncomeYear] - in0, fares);
+    EXPECT_EQ(mc->m_la[kCash] - cash0, fares - (mc->m_sdwa[kExpenseYear] - out0));
 }
