@@ -205,6 +205,7 @@ public:
     void callNextFrame(int iMS);
     int64_t nextFrame(int64_t ft, bool bNoPaint);
     void periodicWork(int hourOfDay);
+    int m_iLastPeriodHour = -1; // the hour of day the last two-hourly work was given
     bool putDT();
     J_String getTimeString(int64_t t) const;
     J_String getDateTime();

@@ -129,6 +129,7 @@ void MainCanvas::drive(int64_t a64) {
 
 // Every two game hours: passenger demand, destinations, departures, then the towns grow.
 void MainCanvas::periodicWork(int hourOfDay) {
+    m_iLastPeriodHour = hourOfDay;
     renewPassenger(hourOfDay);
     renewDestination(false);
     depart();

@@ -510,3 +510,28 @@ TEST_F(BooksScenarioTest, FramesTurnRealTimeIntoGameTime) {
     mc->callNextFrame(16);
     EXPECT_EQ(clock() - t0, 2048);
 }
+
+// The two-hourly work is given the hour at which the last piece of the step began: 9 for the
+// first period of a game, the even hour when one step covers the period, the odd hour before
+// the boundary when play frames cut it into small pieces.
+TEST_F(BooksScenarioTest, ThePeriodHourFollowsHowTheStepWasCut) {
+    const int64_t day = midnight(1970, 4, 1);
+    ASSERT_LT(clock(), day + 10 * kHourMs);
+    mc->m_iLastPeriodHour = -1;
+    WndProc(&host, Msg::Paint, 0, 0);
+    mc->nextFrame((day + 10 * kHourMs - clock()) / 8, true);
+    ASSERT_EQ(clock(), day + 10 * kHourMs);
+    EXPECT_EQ(mc->m_iLastPeriodHour, 9);
+    WndProc(&host, Msg::Paint, 0, 0);
+    mc->nextFrame(2 * kHourMs / 8, true);
+    ASSERT_EQ(clock(), day + 12 * kHourMs);
+    EXPECT_EQ(mc->m_iLastPeriodHour, 10);
+    mc->m_sba[kGameSpeed] = 16; // 32768 units a frame: about 36 seconds of play to 14:00
+    for (int f = 0; f < 4000 && clock() < day + 14 * kHourMs; f++) {
+        WndProc(&host, Msg::Paint, 0, 0);
+        mc->m_iNextCount = 0;
+        mc->callNextFrame(16);
+    }
+    ASSERT_GE(clock(), day + 14 * kHourMs);
+    EXPECT_EQ(mc->m_iLastPeriodHour, 13);
+}
