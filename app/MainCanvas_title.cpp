@@ -289,7 +289,20 @@ void MainCanvas::stateRankResult() {
 // close request.
 void MainCanvas::statePlay(int ft) {
     if (m_iCmdNow != kCmdSaveQuestion || !m_bYesNo) {
+        // A message kept until dismissed goes with the next dismissing input.
+        if (m_iMsgWait < 0 && isDismissingInput()) {
+            m_iMsgWait = 0;
+            m_bRepaint = true;
+        }
         callNextFrame(ft);
+        // A bankrupt company's game ends once its message has been read.
+        if (m_iCapitalState == 6 && m_iMsgWait == 0) {
+            m_iCmdNow = 0;
+            PkWnd2::startCmd(m_iWndTitleMenu);
+            m_iState = 2;
+            wm_size();
+            m_bRepaint = true;
+        }
         return;
     }
     const int r = checkYesNoKey(0, false);

@@ -458,6 +458,15 @@ TEST_F(BooksScenarioTest, InsolventWithALossAtTheYearsEndTheWorldStops) {
     EXPECT_EQ(mc->nextFrame(900000, true), 0);
     EXPECT_EQ(clock(), stopped);
     EXPECT_EQ(cash(), money + 10000000);
+
+    // Once the message is read, the game ends on the title.
+    EXPECT_EQ(mc->m_iState, 15);
+    host.keyDown(kEnter);
+    host.runMs(30);
+    host.keyUp(kEnter);
+    host.runMs(30);
+    EXPECT_EQ(mc->m_iState, 2);
+    EXPECT_EQ(mc->m_iMsgWait, 0);
 }
 
 // After a stall the frames owe time back: their steps move nothing, but the clock panels and
