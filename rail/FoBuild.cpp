@@ -230,11 +230,43 @@ int32_t FoBuild::searchIndex(int32_t fz, int32_t fy, int32_t fx, int32_t tz, int
     return -1;
 }
 
+namespace {
+
+// The lowest valid piece on each segment: asked whenever a train leaves a platform. Rebuilt
+// when the pieces changed.
+struct SegmentIndex {
+    uint64_t gen = 0;
+    size_t nFo = 0, nRi = 0;
+    bool built = false;
+    std::vector<int16_t> first;
+
+    bool stale() const {
+        return !built || gen != FoBuild::m_gen || nFo != FoBuild::m_fo.size() ||
+               nRi != FoBuild::m_ri.size();
+    }
+    void rebuild() {
+        first.clear();
+        for (int32_t p = FoBuild::size() - 1; p >= 0; p--) {
+            const int32_t r = FoBuild::m_ri[at(p)];
+            if (!FoBuild::isValid(p) || r < 0) continue;
+            if (at(r) >= first.size()) first.resize(at(r) + 1, -1);
+            first[at(r)] = static_cast<int16_t>(p);
+        }
+        built = true;
+        gen = FoBuild::m_gen;
+        nFo = FoBuild::m_fo.size();
+        nRi = FoBuild::m_ri.size();
+    }
+};
+
+SegmentIndex s_onSegment;
+
+} // namespace
+
 int32_t FoBuild::searchIndex_ri(int32_t n) {
     if (n < 0) return -1;
-    for (int32_t p = 0; p < size(); p++)
-        if (isValid(p) && m_ri[at(p)] == n) return p;
-    return -1;
+    if (s_onSegment.stale()) s_onSegment.rebuild();
+    return at(n) < s_onSegment.first.size() ? s_onSegment.first[at(n)] : -1;
 }
 
 int32_t FoBuild::searchIndex_rail(int32_t n) {
@@ -313,11 +345,45 @@ int32_t FoBuild::getLength(int32_t n) {
         PkJLib::getLength(m_fz[i], m_fy[i], m_fx[i], m_tz[i], m_ty[i], m_tx[i]));
 }
 
+namespace {
+
+// Total length of every platform: asked at every platform a train finds or reaches, it only
+// changes with the pieces. Rebuilt when they changed.
+struct LengthIndex {
+    uint64_t gen = 0;
+    size_t nFo = 0, nEnds = 0;
+    bool built = false;
+    std::vector<int32_t> total;
+
+    bool stale() const {
+        return !built || gen != FoBuild::m_gen || nFo != FoBuild::m_fo.size() ||
+               nEnds != FoBuild::m_fz.size() + FoBuild::m_fy.size() + FoBuild::m_fx.size() +
+                            FoBuild::m_tz.size() + FoBuild::m_ty.size() + FoBuild::m_tx.size();
+    }
+    void rebuild() {
+        total.clear();
+        for (int32_t n = FoBuild::size() - 1; n >= 0; n--) {
+            const int32_t fo = FoBuild::m_fo[at(n)];
+            if (fo < 0) continue;
+            if (at(fo) >= total.size()) total.resize(at(fo) + 1, 0);
+            total[at(fo)] += FoBuild::getLength(n);
+        }
+        built = true;
+        gen = FoBuild::m_gen;
+        nFo = FoBuild::m_fo.size();
+        nEnds = FoBuild::m_fz.size() + FoBuild::m_fy.size() + FoBuild::m_fx.size() +
+                FoBuild::m_tz.size() + FoBuild::m_ty.size() + FoBuild::m_tx.size();
+    }
+};
+
+LengthIndex s_lengths;
+
+} // namespace
+
 int32_t FoBuild::getFormTotalLength(int32_t fo) {
-    int32_t l = 0;
-    for (int32_t n : getAll_Form(fo))
-        l += getLength(n);
-    return l;
+    if (fo < 0) return 0;
+    if (s_lengths.stale()) s_lengths.rebuild();
+    return at(fo) < s_lengths.total.size() ? s_lengths.total[at(fo)] : 0;
 }
 
 int64_t FoBuild::getFormTotalLength_um(int32_t fo) {

@@ -351,20 +351,7 @@ void Heisoku::renewsi(int32_t s) {
     if (g.size() == 2) m_si1[at(s)] = static_cast<int16_t>(g[1]);
 }
 
-void Heisoku::renewSignal(int32_t s) {
-    if (!isValid(s)) return;
-    const int st = m_ti[at(s)] >= 0 ? Signal::STOP : Signal::PROCEED;
-    Signal::setSt(m_si0[at(s)], st);
-    Signal::setSt(m_si1[at(s)], st);
-}
-
 // ---- occupancy ----
-
-void Heisoku::setTI(int32_t s, int32_t t) {
-    if (!isValid(s)) return;
-    m_ti[at(s)] = static_cast<int16_t>(t < 0 ? -1 : t);
-    renewSignal(s);
-}
 
 void Heisoku::delTrain(int32_t t) {
     if (t < 0) return;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "rail/Signal.h"
+
 // Block sections: runs of track joined at plain points, held by at most one train. This class
 // also keeps markers, signals and sections in step whenever track, platforms or signals change.
 class Heisoku {
@@ -53,12 +55,22 @@ public:
     static void addsi(int32_t s, int32_t g);
     static void addsi_ri(int32_t n, int32_t g);
     static void renewsi(int32_t s);
-    static void renewSignal(int32_t s);
+    static void renewSignal(int32_t s) {
+        if (!isValid(s)) return;
+        const size_t i = static_cast<size_t>(s);
+        const int st = m_ti[i] >= 0 ? Signal::STOP : Signal::PROCEED;
+        Signal::setSt(m_si0[i], st);
+        Signal::setSt(m_si1[i], st);
+    }
 
     // ---- occupancy ----
     static int32_t getTI(int32_t s) { return isValid(s) ? m_ti[static_cast<size_t>(s)] : -1; }
     // Claims the section for train t (-1 frees it) and sets its signals.
-    static void setTI(int32_t s, int32_t t);
+    static void setTI(int32_t s, int32_t t) {
+        if (!isValid(s)) return;
+        m_ti[static_cast<size_t>(s)] = static_cast<int16_t>(t < 0 ? -1 : t);
+        renewSignal(s);
+    }
     static void delTrain(int32_t t);
     // Writes the occupant of the segment's section without touching the signals.
     static void setTI_Rail(int32_t n, int32_t t);

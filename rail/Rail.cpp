@@ -26,6 +26,7 @@ std::vector<int32_t> Rail::m_iLenC;
 std::vector<int32_t> Rail::m_ia4Con;
 std::vector<int32_t> Rail::m_iaPutList;
 bool Rail::s_putDirty = true;
+uint64_t Rail::m_gen = 0;
 int32_t Rail::s_putRect[4] = {0, 0, 0, 0};
 int32_t Rail::s_freeHint = 0;
 
@@ -163,14 +164,6 @@ void Rail::init_ary() {
     touchPutList();
 }
 
-bool Rail::isValid(int32_t r) {
-    if (r < 0) return false;
-    const int32_t n = r & MASK;
-    if (n >= size()) return false;
-    const size_t i = static_cast<size_t>(n);
-    return m_iFY[i] != m_iTY[i] || m_iFX[i] != m_iTX[i];
-}
-
 int32_t Rail::count() {
     int32_t c = 0;
     for (int32_t n = 0; n < size(); n++)
@@ -188,7 +181,7 @@ void Rail::reset() {
     g_cells.clear();
     g_wide.clear();
     s_freeHint = 0;
-    s_putDirty = true;
+    touchPutList();
 }
 
 void Rail::near(int32_t y, int32_t x, std::vector<int32_t>& out) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     static std::vector<int32_t> m_iLenC;     // cached 3D length, 0 = not known
     static std::vector<int32_t> m_ia4Con;    // 4 per segment, -2 = not known
     static std::vector<int32_t> m_iaPutList; // 12 per visible segment, see getPutList
+    // Bumped whenever this class changes segments, their ends, speeds, sections or signals,
+    // and by init_ary and reset: caches derived from the track compare it.
+    static uint64_t m_gen;
 
     // ---- store ----
     static int32_t size() { return static_cast<int32_t>(m_typ.size()); }
@@ -36,7 +40,13 @@ public:
     static void checkSize();
     // After loading: the caches and the bucket grid are rebuilt from the arrays.
     static void init_ary();
-    static bool isValid(int32_t r);
+    static bool isValid(int32_t r) {
+        if (r < 0) return false;
+        const int32_t n = r & MASK;
+        if (n >= size()) return false;
+        const size_t i = static_cast<size_t>(n);
+        return m_iFY[i] != m_iTY[i] || m_iFX[i] != m_iTX[i];
+    }
     static int32_t count();
     static void reset();
 
@@ -66,6 +76,8 @@ public:
     static std::vector<int32_t> searchRailEnd(const std::vector<int32_t>& p);
     static int32_t searchNext(int32_t r);
     static bool isStop(int32_t r);
+    // Whether either end of the platform is a buffer stop; cached until the track or the
+    // platform's ends change.
     static bool isStopForm(int32_t fo);
     static std::vector<int32_t> getAll_RZYX(int32_t z, int32_t y, int32_t x);
     static std::vector<int32_t> getAll_RZYX(const std::vector<int32_t>& p);
@@ -83,7 +95,13 @@ public:
     static std::vector<int32_t> getCrossM(int32_t n, int32_t my, int32_t mx);
     static int32_t searchIndex(int32_t fz, int32_t fy, int32_t fx, int32_t tz, int32_t ty,
                                int32_t tx);
-    static int32_t getConnect(int32_t r, int slot);
+    static int32_t getConnect(int32_t r, int slot) {
+        if (!isValid(r) || slot < 0 || slot > 1) return -1;
+        const size_t e =
+            static_cast<size_t>(r & MASK) * 4 + ((r & DIR) ? 2 : 0) + static_cast<size_t>(slot);
+        if (e < m_ia4Con.size() && m_ia4Con[e] != -2) return m_ia4Con[e];
+        return getConnect_main(r, e);
+    }
     static void renewConnect(int32_t r);
     static void renewConnect(int32_t n, bool reverse);
     static void renewConnect(int32_t z, int32_t y, int32_t x);
@@ -111,9 +129,14 @@ public:
     static int32_t getEZ(int32_t r);
     static int32_t getEY(int32_t r);
     static int32_t getEX(int32_t r);
-    static int32_t length_cm(int32_t r);
+    static int32_t length_cm(int32_t r) {
+        if (!isValid(r)) return 0;
+        const size_t i = static_cast<size_t>(r & MASK);
+        if (i < m_iLenC.size() && m_iLenC[i] != 0) return m_iLenC[i];
+        return length_cm_main(r);
+    }
     static int32_t length_h_cm(int32_t r);
-    static int64_t length_um(int32_t r);
+    static int64_t length_um(int32_t r) { return int64_t{length_cm(r)} * 1800000; }
     static int32_t getZ(int32_t n, int32_t y, int32_t x);
     static int32_t getPosRZ(int32_t r, int32_t l);
     static int32_t getPosRY(int32_t r, int32_t l);
@@ -142,7 +165,9 @@ public:
     static std::vector<int32_t> getAllDVYX(int32_t r);
     static std::vector<int32_t> getAllDVYX(int32_t z, int32_t y, int32_t x);
     static int32_t getRB_rzyxwv(int32_t z, int32_t y, int32_t x, int32_t w, int32_t v);
-    static int getMaxSP_km(int32_t r);
+    static int getMaxSP_km(int32_t r) {
+        return isValid(r) ? m_spd[static_cast<size_t>(r & MASK)] * 50 : 0;
+    }
     static int getCost(int spd) { return spd * spd; }
     static bool isElevated(int32_t r);
     static int getElevated(int32_t r) { return isElevated(r) ? 1 : 0; }
@@ -158,7 +183,9 @@ public:
     static void renewPutList();
 
     // ---- block sections (Heisoku) on the track ----
-    static int32_t getHS(int32_t r);
+    static int32_t getHS(int32_t r) {
+        return isValid(r) ? m_iHS[static_cast<size_t>(r & MASK)] : -1;
+    }
     static void setHS(int32_t n, int32_t s);
     static int32_t getHeisoku(int32_t n);
     static void changeHeisoku(int32_t f, int32_t t);
@@ -201,7 +228,14 @@ private:
     static void setEnds(int32_t n, int32_t fz, int32_t fy, int32_t fx, int32_t tz, int32_t ty,
                         int32_t tx);
     static int32_t freeSlot();
-    static void touchPutList() { s_putDirty = true; }
+    // Slow paths of the inline look-ups: the value is not cached yet.
+    static int32_t length_cm_main(int32_t r);
+    static int32_t getConnect_main(int32_t r, size_t e);
+    static bool isStopForm_scan(int32_t fo);
+    static void touchPutList() {
+        s_putDirty = true;
+        m_gen++;
+    }
     // Candidate segments near a point or a box, unsorted.
     static void near(int32_t y, int32_t x, std::vector<int32_t>& out);
     static void nearBox(int32_t fy, int32_t fx, int32_t ty, int32_t tx, std::vector<int32_t>& out);

@@ -18,10 +18,6 @@ size_t at(int32_t r) {
 
 // ---- block sections ----
 
-int32_t Rail::getHS(int32_t r) {
-    return isValid(r) ? m_iHS[at(r)] : -1;
-}
-
 void Rail::setHS(int32_t n, int32_t s) {
     if (n < 0 || (n & MASK) >= size()) return;
     m_iHS[at(n)] = static_cast<int16_t>(s);
@@ -184,12 +180,14 @@ bool Rail::eraseSignalAntenna(int32_t z, int32_t y, int32_t x) {
 std::vector<int32_t> Rail::getSignalAll(int32_t s) {
     std::vector<int32_t> out;
     if (s < 0) return out;
-    for (int32_t n = 0; n < size(); n++) {
-        if (out.size() >= 2) break;
-        const size_t i = static_cast<size_t>(n);
-        if (m_iHS[i] != s || !isValid(n)) continue;
+    // A scan of every segment on each change of a section: kept to a tight loop.
+    const int16_t* hs = m_iHS.data();
+    const size_t n = static_cast<size_t>(size());
+    for (size_t i = 0; i < n; i++) {
+        if (hs[i] != s || !isValid(static_cast<int32_t>(i))) continue;
         if (m_iSS[i] >= 0) out.push_back(m_iSS[i]);
         if (m_iSE[i] >= 0) out.push_back(m_iSE[i]);
+        if (out.size() >= 2) break;
     }
     return out;
 }

@@ -99,8 +99,7 @@ int32_t Rail::getEX(int32_t r) {
 
 // ---- lengths and positions ----
 
-int32_t Rail::length_cm(int32_t r) {
-    if (!isValid(r)) return 0;
+int32_t Rail::length_cm_main(int32_t r) {
     checkSize();
     const size_t i = at(r);
     if (m_iLenC[i] == 0)
@@ -113,10 +112,6 @@ int32_t Rail::length_h_cm(int32_t r) {
     if (!isValid(r)) return -1;
     const size_t i = at(r);
     return static_cast<int32_t>(PkJLib::getLength(m_iFY[i], m_iFX[i], m_iTY[i], m_iTX[i]));
-}
-
-int64_t Rail::length_um(int32_t r) {
-    return int64_t{length_cm(r)} * 1800000;
 }
 
 int32_t Rail::getZ(int32_t n, int32_t y, int32_t x) {
@@ -287,10 +282,6 @@ int32_t Rail::getRB_rzyxwv(int32_t z, int32_t y, int32_t x, int32_t w, int32_t v
         if (c == 1) return n;
     }
     return -1;
-}
-
-int Rail::getMaxSP_km(int32_t r) {
-    return isValid(r) ? m_spd[at(r)] * 50 : 0;
 }
 
 bool Rail::isElevated(int32_t r) {

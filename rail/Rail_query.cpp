@@ -94,8 +94,51 @@ bool Rail::isStop(int32_t r) {
     return searchNext(r) == -2;
 }
 
+namespace {
+
+// Whether each platform ends at a buffer stop: asked at every arrival, it only changes with
+// the track or with the platform's ends. Each answer keeps the ends it was found for; the
+// whole table goes when the track changed.
+struct StopFormCache {
+    struct Entry {
+        int32_t r0 = -1, r1 = -1;
+        int8_t stop = -1; // -1 not known yet
+    };
+    uint64_t railGen = 0;
+    size_t nRail = 0;
+    bool built = false;
+    std::vector<Entry> known;
+
+    Entry& at(int32_t fo) {
+        if (!built || railGen != Rail::m_gen || nRail != Rail::m_typ.size()) {
+            known.clear();
+            built = true;
+            railGen = Rail::m_gen;
+            nRail = Rail::m_typ.size();
+        }
+        const size_t i = static_cast<size_t>(fo);
+        if (i >= known.size()) known.resize(i + 1);
+        return known[i];
+    }
+};
+
+StopFormCache s_stopForm;
+
+} // namespace
+
 bool Rail::isStopForm(int32_t fo) {
     if (!Form::isValid(fo)) return false;
+    const int32_t r0 = Form::getRI(fo, 0), r1 = Form::getRI(fo, 1);
+    StopFormCache::Entry& e = s_stopForm.at(fo);
+    if (e.stop < 0 || e.r0 != r0 || e.r1 != r1) {
+        e.r0 = r0;
+        e.r1 = r1;
+        e.stop = isStopForm_scan(fo) ? 1 : 0;
+    }
+    return e.stop == 1;
+}
+
+bool Rail::isStopForm_scan(int32_t fo) {
     for (int p = 0; p < 2; p++) {
         const int32_t r = Form::getRI(fo, p);
         if (r < 0) continue;
@@ -232,10 +275,8 @@ int32_t Rail::searchIndex(int32_t fz, int32_t fy, int32_t fx, int32_t tz, int32_
 
 // ---- connections ----
 
-int32_t Rail::getConnect(int32_t r, int slot) {
-    if (!isValid(r) || slot < 0 || slot > 1) return -1;
+int32_t Rail::getConnect_main(int32_t r, size_t e) {
     checkSize();
-    const size_t e = at(r) * 4 + ((r & DIR) ? 2 : 0) + static_cast<size_t>(slot);
     if (m_ia4Con[e] == -2) renewConnect(r);
     return m_ia4Con[e];
 }

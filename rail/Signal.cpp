@@ -41,7 +41,3 @@ bool Signal::remove(int32_t n) {
     s_freeHint = std::min(s_freeHint, n);
     return true;
 }
-
-void Signal::setSt(int32_t n, int st) {
-    if (isValid(n)) m_st[static_cast<size_t>(n)] = static_cast<int8_t>(st);
-}

@@ -26,7 +26,9 @@ public:
     // True for any index within the store.
     static bool remove(int32_t n);
     // Ignored for a free or invalid index.
-    static void setSt(int32_t n, int st);
+    static void setSt(int32_t n, int st) {
+        if (isValid(n)) m_st[static_cast<size_t>(n)] = static_cast<int8_t>(st);
+    }
     static int getSt(int32_t n) { return isValid(n) ? m_st[static_cast<size_t>(n)] : -1; }
 
 private:

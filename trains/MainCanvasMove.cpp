@@ -12,6 +12,7 @@
 #include "trains/Train_rs.h"
 
 #include <algorithm>
+#include <bit>
 
 void (*MainCanvasMove::s_takeTrain)(int) = nullptr;
 void (*MainCanvasMove::s_trainGetOff)(int, int) = nullptr;
@@ -42,6 +43,20 @@ int64_t ceilDiv(int64_t a, int64_t b) {
     }
     return a >= 0 ? (a + b - 1) / b : -(-a / b);
 }
+
+// Division by the acceleration, the same for every train and a power of two at every time
+// scale the game sets: a shift then, a division otherwise.
+struct ByAcceleration {
+    int64_t a;
+    int shift;
+    explicit ByAcceleration(int64_t acc)
+        : a(acc),
+          shift(acc > 0 && (acc & (acc - 1)) == 0 ? std::countr_zero(static_cast<uint64_t>(acc))
+                                                  : -1) {}
+    // x >= 0
+    int64_t div(int64_t x) const { return shift >= 0 ? x >> shift : x / a; }
+    int64_t ceilDiv(int64_t x) const { return div(x + a - 1); }
+};
 
 void chargeIncomes(int ti, int64_t c) {
     Sub::m_la[kRunningCostOwed] += c;
@@ -74,6 +89,20 @@ State snapshot(int ti) {
             Train::m_ac[i], Train_rs::m_ari[p], Train_rs::m_arp[p]};
 }
 
+// The speed cap of getMaxSP_um, inlined into the per-sub-step loops.
+inline int32_t speedCap(int ti) {
+    if (!Train::isValid(ti)) return 0;
+    const int64_t sc = Train::m_timesc;
+    if (Train::m_ac[at(ti)] == 3) return static_cast<int32_t>(150 * sc);
+    const int32_t lead = Train::m_rs[at(ti)];
+    const int km = std::min(Train::getMaxSP_km(ti),
+                            Train_rs::isValid(lead) ? Train_rs::getRailMaxSP_km(lead) : 0);
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{km} * sc, INT32_MAX));
+}
+
+// The events of the current sub-steps, kept between calls so that the step does not allocate.
+std::vector<int64_t> s_events;
+
 } // namespace
 
 int MainCanvasMove::slotNow() {
@@ -93,7 +122,8 @@ int64_t MainCanvasMove::advanceTrain(int64_t ft) {
             break;
         }
         first = false;
-        const std::vector<int64_t> r = advanceTrain_nextCount(ft - done);
+        std::vector<int64_t>& r = s_events;
+        nextCount(ft - done, r);
         done += r[0];
         if (s_travelerAdvance && r[0] > 0) s_travelerAdvance(r[0]);
         const bool still = r[0] == 0;
@@ -121,7 +151,13 @@ int64_t MainCanvasMove::advanceTrain(int64_t ft) {
 }
 
 std::vector<int64_t> MainCanvasMove::advanceTrain_nextCount(int64_t ft) {
-    std::vector<int64_t> out{0};
+    std::vector<int64_t> out;
+    nextCount(ft, out);
+    return out;
+}
+
+void MainCanvasMove::nextCount(int64_t ft, std::vector<int64_t>& out) {
+    out.assign(1, 0);
     const int64_t acc = Train::getAcceleration();
     while (ft > 0) {
         const int64_t n = researchNextCount(ft);
@@ -154,7 +190,7 @@ std::vector<int64_t> MainCanvasMove::advanceTrain_nextCount(int64_t ft) {
                 a = -acc;
                 Train::m_SP[i] = static_cast<int32_t>(std::max<int64_t>(0, v + a * n));
             } else {
-                const int32_t cap = getMaxSP_um(ti);
+                const int32_t cap = speedCap(ti);
                 if (Train::m_SP[i] > cap) Train::m_SP[i] = cap;
                 if (Train::m_SP[i] < cap && Train::m_ac[i] != 4) {
                     if (Train::m_ac[i] == 2) Train::m_ac[i] = 1;
@@ -177,21 +213,40 @@ std::vector<int64_t> MainCanvasMove::advanceTrain_nextCount(int64_t ft) {
         }
         if (out.size() > 1 || n == 0) break;
     }
-    return out;
+}
+
+// The cars' advance runs every sub-step for every moving train: kept here, next to the loop.
+bool MainCanvasMove::advance(int ti, int64_t l) {
+    if (l <= 0) return true;
+    const size_t i = at(ti);
+    l = std::min(l, Train::m_NP[i]);
+    Train::m_NP[i] -= l;
+    advance_rs(Train::m_re[i], l, ti);
+    return Train_rs::m_arp[at(Train::m_rs[i]) * 2] <= 0 || Train::m_NP[i] <= 0;
+}
+
+void MainCanvasMove::advance_rs(int32_t ed, int64_t l, int ti) {
+    // Most calls leave every point on its segment, or only the leading one at its end, which
+    // the train routes itself: nothing for the passes to change.
+    bool moved = false;
+    size_t k = 0;
+    for (int32_t c = ed; Train_rs::isValid(c) && k < Train_rs::MAX_COMPOSE;
+         c = Train_rs::m_ac[at(c) * 2], k++) {
+        int64_t* p = &Train_rs::m_arp[at(c) * 2];
+        p[0] -= l;
+        p[1] -= l;
+        moved = moved || p[1] <= 0 || (p[0] <= 0 && Train_rs::isValid(Train_rs::m_ac[at(c) * 2]));
+    }
+    if (moved) settle_rs(ed, ti);
 }
 
 int32_t MainCanvasMove::getMaxSP_um(int ti) {
-    if (!Train::isValid(ti)) return 0;
-    const int64_t sc = Train::m_timesc;
-    if (Train::m_ac[at(ti)] == 3) return static_cast<int32_t>(150 * sc);
-    const int32_t lead = Train::m_rs[at(ti)];
-    const int km = std::min(Train::getMaxSP_km(ti),
-                            Train_rs::isValid(lead) ? Train_rs::getRailMaxSP_km(lead) : 0);
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{km} * sc, INT32_MAX));
+    return speedCap(ti);
 }
 
 int64_t MainCanvasMove::researchNextCount(int64_t ms) {
     const int64_t acc = Train::getAcceleration();
+    const ByAcceleration by(acc);
     for (int ti = 0; ti < Train::size(); ti++) {
         if (!Train::isArrange(ti)) continue;
         const size_t i = at(ti);
@@ -203,7 +258,7 @@ int64_t MainCanvasMove::researchNextCount(int64_t ms) {
             ms = std::min<int64_t>(ms, -int64_t{Train::m_SP[i]});
             continue;
         }
-        const int32_t cap = getMaxSP_um(ti);
+        const int32_t cap = speedCap(ti);
         int64_t d = int64_t{cap} - Train::m_SP[i];
         if (d < 0) {
             d = 0;
@@ -223,7 +278,7 @@ int64_t MainCanvasMove::researchNextCount(int64_t ms) {
         if (a <= 0) continue; // no time scale set: nothing can move
         if (Train::m_ac[i] == 5) {
             // At least one tick: a train slower than one tick's braking stops within it.
-            ms = std::min(ms, std::max<int64_t>(1, sp / a));
+            ms = std::min(ms, std::max<int64_t>(1, by.div(sp)));
             a = -a;
         } else if (d == 0) {
             if (sp == 0) continue; // a cap of 0 never brings it anywhere
@@ -232,14 +287,14 @@ int64_t MainCanvasMove::researchNextCount(int64_t ms) {
             if (t < INT32_MAX) Train::m_iNextCount[i] = static_cast<int32_t>(t);
             continue;
         } else {
-            ms = std::min(ms, ceilDiv(d, a));
+            ms = std::min(ms, by.ceilDiv(d));
         }
         const i128 E = i128{2} * L * a + i128{sp} * sp;
         const i128 f = i128{ms} * a + sp;
         const i128 F = f * f;
         if ((a > 0 && F <= E) || (a < 0 && F > E)) continue;
         const int64_t root = PkJLib::sqrti_sqw_up(static_cast<int64_t>(E));
-        const int64_t t = ceilDiv(root - sp, a);
+        const int64_t t = a > 0 && root >= sp ? by.ceilDiv(root - sp) : ceilDiv(root - sp, a);
         ms = std::max<int64_t>(1, std::min(ms, t));
         Train::m_iNextCount[i] = static_cast<int32_t>(std::clamp<int64_t>(t, 0, INT32_MAX - 1));
     }

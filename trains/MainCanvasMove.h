@@ -76,6 +76,10 @@ public:
     virtual void requestRepaint() = 0;
 
 private:
+    // advanceTrain_nextCount into out, whose storage is kept.
+    static void nextCount(int64_t ft, std::vector<int64_t>& out);
+    // After advance_rs moved a point past its segment's end: the passes, then the sections.
+    static void settle_rs(int32_t ed, int ti);
     void handleTrain(int ti);
     void arriveAtForm(int ti);
     void runToSegmentEnd(int ti);

@@ -6,6 +6,7 @@
 #include "trains/Train_rs.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -13,74 +14,129 @@ size_t at(int64_t n) {
     return static_cast<size_t>(n);
 }
 
-// Sections under the points of the train from car st, each once.
-void sectionsUnder(int32_t st, std::vector<int32_t>& out) {
-    out.clear();
+// The distinct sections under a train's points, in the order the points are met: never more
+// than two per car.
+struct Sections {
+    std::array<int32_t, Train_rs::MAX_COMPOSE * 2> s;
+    size_t n = 0;
+    const int32_t* begin() const { return s.data(); }
+    const int32_t* end() const { return s.data() + n; }
+    bool has(int32_t v) const {
+        for (size_t k = 0; k < n; k++)
+            if (s[k] == v) return true;
+        return false;
+    }
+};
+
+// Sections under the points of the train from car st, each once; the front point of st is
+// left out with skipLead.
+void sectionsUnder(int32_t st, Sections& out, bool skipLead = false) {
+    out.n = 0;
     int32_t c = st;
+    int32_t last = -1; // a point on the same segment as the one before adds nothing
     for (int k = 0; k < Train_rs::MAX_COMPOSE && Train_rs::isValid(c); k++) {
-        for (size_t p = at(c) * 2; p < at(c) * 2 + 2; p++) {
-            const int32_t s = Rail::getHS(Train_rs::m_ari[p]);
-            if (s >= 0 && std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+        for (size_t p = at(c) * 2 + (skipLead && k == 0); p < at(c) * 2 + 2; p++) {
+            const int32_t r = Train_rs::m_ari[p];
+            if (r == last) continue;
+            last = r;
+            const int32_t s = Rail::getHS(r);
+            if (s >= 0 && !out.has(s)) out.s[out.n++] = s;
         }
         c = Train_rs::m_ac[at(c) * 2 + 1];
     }
 }
 
+bool heldByOther(int ti, const Sections& secs) {
+    for (int32_t s : secs) {
+        const int32_t h = Heisoku::getTI(s);
+        if (h >= 0 && h != ti) return true;
+    }
+    return false;
+}
+
+void claim(int ti, const Sections& secs) {
+    for (int32_t s : secs)
+        if (Heisoku::getTI(s) < 0) Heisoku::setTI(s, ti);
+}
+
 // The train gives up what it held under its old points and is not under any more.
-void releaseLeft(int ti, const std::vector<int32_t>& old, const std::vector<int32_t>& now) {
+void releaseLeft(int ti, const Sections& old, const Sections& now) {
     for (int32_t s : old)
-        if (Heisoku::getTI(s) == ti && std::find(now.begin(), now.end(), s) == now.end())
-            Heisoku::setTI(s, -1);
+        if (Heisoku::getTI(s) == ti && !now.has(s)) Heisoku::setTI(s, -1);
+}
+
+// Point references of a train, two per car.
+using Refs = std::array<int16_t, Train_rs::MAX_COMPOSE * 2>;
+
+// Sections under the points of n cars given last car first (two references each), in the
+// order sectionsUnder meets them from the leading car.
+void sectionsOf(const int16_t* refs, size_t n, Sections& out) {
+    out.n = 0;
+    int32_t last = -1;
+    for (size_t k = n; k-- > 0;)
+        for (size_t p = k * 2; p < k * 2 + 2; p++) {
+            if (refs[p] == last) continue;
+            last = refs[p];
+            const int32_t s = Rail::getHS(last);
+            if (s >= 0 && !out.has(s)) out.s[out.n++] = s;
+        }
 }
 
 // Scratch lists, kept between calls so that the step does not allocate.
-std::vector<int32_t> s_old, s_now, s_secs, s_cars;
-std::vector<int16_t> s_refs;
+Sections s_old, s_now;
+std::array<int32_t, Train_rs::MAX_COMPOSE> s_cars;
+Refs s_refs, s_refsNow;
 
 } // namespace
 
-bool MainCanvasMove::advance(int ti, int64_t l) {
-    if (l <= 0) return true;
-    const size_t i = at(ti);
-    l = std::min(l, Train::m_NP[i]);
-    Train::m_NP[i] -= l;
-    advance_rs(Train::m_re[i], l, ti);
-    return Train_rs::m_arp[at(Train::m_rs[i]) * 2] <= 0 || Train::m_NP[i] <= 0;
-}
-
-void MainCanvasMove::advance_rs(int32_t ed, int64_t l, int ti) {
-    std::vector<int32_t>& cars = s_cars;
-    cars.clear();
-    for (int32_t c = ed; Train_rs::isValid(c) && cars.size() < Train_rs::MAX_COMPOSE;
+void MainCanvasMove::settle_rs(int32_t ed, int ti) {
+    std::array<int32_t, Train_rs::MAX_COMPOSE>& cars = s_cars;
+    size_t n = 0;
+    for (int32_t c = ed; Train_rs::isValid(c) && n < Train_rs::MAX_COMPOSE;
          c = Train_rs::m_ac[at(c) * 2])
-        cars.push_back(c);
-    bool moved = false;
-    for (int32_t c : cars) {
-        Train_rs::m_arp[at(c) * 2] -= l;
-        Train_rs::m_arp[at(c) * 2 + 1] -= l;
-        moved = moved || Train_rs::m_arp[at(c) * 2] <= 0 || Train_rs::m_arp[at(c) * 2 + 1] <= 0;
+        cars[n++] = c;
+    const int32_t lead = n == 0 ? -1 : cars[n - 1];
+    // Linked both ways, the cars from the leading one back are these in reverse: their
+    // sections come from the point references alone, without walking the chain again.
+    bool linked =
+        n > 0 && (n == Train_rs::MAX_COMPOSE || !Train_rs::isValid(Train_rs::m_ac[at(ed) * 2 + 1]));
+    for (size_t k = 1; k < n && linked; k++)
+        linked = Train_rs::m_ac[at(cars[k]) * 2 + 1] == cars[k - 1];
+    Refs& refs = s_refs;
+    for (size_t k = 0; k < n; k++) {
+        refs[k * 2] = Train_rs::m_ari[at(cars[k]) * 2];
+        refs[k * 2 + 1] = Train_rs::m_ari[at(cars[k]) * 2 + 1];
     }
-    if (!moved) return;
-    const int32_t lead = cars.empty() ? -1 : cars.back();
-    sectionsUnder(lead, s_old);
-    std::vector<int16_t>& refs = s_refs;
-    refs.clear();
-    for (int32_t c : cars) {
-        refs.push_back(Train_rs::m_ari[at(c) * 2]);
-        refs.push_back(Train_rs::m_ari[at(c) * 2 + 1]);
-    }
+    if (!linked) sectionsUnder(lead, s_old);
     // Each pass settles at least one point; a bound keeps a broken chain from spinning.
-    const size_t passes = cars.size() * 2 + 4;
+    const size_t passes = n * 2 + 4;
     for (size_t k = 0; k < passes && advance_main(ed); k++) {
     }
     bool changed = false;
-    for (size_t k = 0; k < cars.size() && !changed; k++)
+    for (size_t k = 0; k < n && !changed; k++)
         changed = refs[k * 2] != Train_rs::m_ari[at(cars[k]) * 2] ||
                   refs[k * 2 + 1] != Train_rs::m_ari[at(cars[k]) * 2 + 1];
     if (!changed) return;
-    sectionsUnder(lead, s_now);
+    if (linked) {
+        Refs& now = s_refsNow;
+        bool sameSections = true;
+        for (size_t k = 0; k < n * 2; k++) {
+            now[k] = Train_rs::m_ari[at(cars[k / 2]) * 2 + k % 2];
+            sameSections =
+                sameSections && (now[k] == refs[k] || Rail::getHS(now[k]) == Rail::getHS(refs[k]));
+        }
+        sectionsOf(now.data(), n, s_now);
+        // Every point still in the section it was in: nothing to give up.
+        if (sameSections) {
+            claim(ti, s_now);
+            return;
+        }
+        sectionsOf(refs.data(), n, s_old);
+    } else {
+        sectionsUnder(lead, s_now);
+    }
     releaseLeft(ti, s_old, s_now);
-    setHeisoku(ti, lead, true);
+    claim(ti, s_now);
 }
 
 bool MainCanvasMove::advance_main(int32_t ed) {
@@ -133,33 +189,32 @@ bool MainCanvasMove::moveRailTrain(int ti, int32_t rb) {
 bool MainCanvasMove::moveRail_rs(int ti, int32_t st, int32_t rb) {
     if (!Train_rs::isValid(st) || !Rail::isValid(rb)) return false;
     const size_t f = at(st) * 2;
-    const int16_t ri = Train_rs::m_ari[f];
-    const int64_t rp = Train_rs::m_arp[f];
-    sectionsUnder(st, s_old);
-    Train_rs::m_ari[f] = static_cast<int16_t>(rb);
-    Train_rs::m_arp[f] = rp + Rail::length_um(rb);
-    if (!setHeisoku(ti, st, false)) {
-        Train_rs::m_ari[f] = ri;
-        Train_rs::m_arp[f] = rp;
-        return false;
+    // Only the leading point moves: the sections before and after differ at most in the one
+    // under it, so the rest is gathered once.
+    Sections& rest = s_old;
+    sectionsUnder(st, rest, true);
+    const int32_t was = Rail::getHS(Train_rs::m_ari[f]);
+    const int32_t now = Rail::getHS(rb);
+    if (now >= 0) {
+        const int32_t h = Heisoku::getTI(now);
+        if (h >= 0 && h != ti) return false;
     }
-    sectionsUnder(st, s_now);
-    releaseLeft(ti, s_old, s_now);
-    setHeisoku(ti, st, true);
+    if (heldByOther(ti, rest)) return false;
+    Train_rs::m_ari[f] = static_cast<int16_t>(rb);
+    Train_rs::m_arp[f] += Rail::length_um(rb);
+    if (was >= 0 && was != now && !rest.has(was) && Heisoku::getTI(was) == ti)
+        Heisoku::setTI(was, -1);
+    if (now >= 0 && Heisoku::getTI(now) < 0) Heisoku::setTI(now, ti);
+    for (int32_t s : rest)
+        if (s != now && Heisoku::getTI(s) < 0) Heisoku::setTI(s, ti);
     return true;
 }
 
 bool MainCanvasMove::setHeisoku(int ti, int32_t st, bool bs) {
-    bool free = true;
-    std::vector<int32_t>& secs = s_secs;
+    Sections secs;
     sectionsUnder(st, secs);
-    for (int32_t s : secs) {
-        const int32_t h = Heisoku::getTI(s);
-        if (h >= 0 && h != ti) free = false;
-    }
-    if (!bs) return free;
-    for (int32_t s : secs)
-        if (Heisoku::getTI(s) < 0) Heisoku::setTI(s, ti);
+    const bool free = !heldByOther(ti, secs);
+    if (bs) claim(ti, secs);
     return free;
 }
 

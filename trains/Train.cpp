@@ -48,12 +48,6 @@ size_t at(int n) {
 
 // ---- train types ----
 
-int Train::getMaxSP_km(int ti) {
-    if (ti < 0 || ti >= size()) return 0;
-    const int t = m_Typ[at(ti)];
-    return t >= 0 && t < SPEC_SPEEDS ? m_swSpecSpeed[t] * 10 : 0;
-}
-
 int64_t Train::getPrice(int t) {
     if (t < 0 || t >= SPEC_SPEEDS) return 0;
     return Sub::pow_2_8(m_swSpecSpeed[t] / 5) * 10000 / 256000 * 2500;
@@ -118,10 +112,6 @@ void Train::reset() {
     m_timesc = 1000;
 }
 
-bool Train::isValid(int n) {
-    return n >= 0 && n < size() && m_n[at(n)] != -1;
-}
-
 int32_t Train::count() {
     return static_cast<int32_t>(
         std::count_if(m_n.begin(), m_n.end(), [](int16_t v) { return v != -1; }));
@@ -146,15 +136,8 @@ bool Train::isNonPlacement(int n) {
 bool Train::isNonPlacementFromNo(int no) {
     return isNonPlacement(toIndex(no));
 }
-bool Train::isArrange(int n) {
-    return isValid(n) && m_NF[at(n)] != NF_NOT_PLACED;
-}
 bool Train::isService(int n) {
     return isArrange(n) && !isTestRun(n);
-}
-
-bool Train::isStopStation(int n) {
-    return isValid(n) && m_SP[at(n)] < 0 && m_NP[at(n)] == 0 && m_NF[at(n)] >= 0;
 }
 
 // ---- purchase, sale, placement ----
@@ -330,8 +313,8 @@ int Train::getGYM(int ti) {
     return Train_rs::m_gym[static_cast<size_t>(m_rs[at(ti)])];
 }
 
-bool Train::isYard(int ti) {
-    return isStopStation(ti) && Station::isYard_fi(m_NF[at(ti)]);
+bool Train::isYardForm(int fo) {
+    return Station::isYard_fi(fo);
 }
 
 bool Train::isElevated(int ti) {
@@ -343,14 +326,6 @@ bool Train::isElevated(int ti) {
                 return true;
     }
     return false;
-}
-
-int Train::length_cm(int ti) {
-    return isValid(ti) ? m_rc[at(ti)] * 200 : 0;
-}
-
-int64_t Train::length_um(int ti) {
-    return int64_t{length_cm(ti)} * 1800000;
 }
 
 int Train::getRSIndex(int ti, int n) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,7 +46,11 @@ public:
     static std::vector<int32_t> m_iNextCount; // not saved
 
     // ---- train types ----
-    static int getMaxSP_km(int ti); // 0.1 km/h
+    static int getMaxSP_km(int ti) { // 0.1 km/h
+        if (ti < 0 || ti >= size()) return 0;
+        const int t = m_Typ[static_cast<size_t>(ti)];
+        return t >= 0 && t < SPEC_SPEEDS ? m_swSpecSpeed[t] * 10 : 0;
+    }
     static int64_t getPrice(int t); // per car
     static bool isSpec(int t) { return t >= 0 && t < SPEC_NAMES; }
 
@@ -61,17 +66,22 @@ public:
     static void init_ary();
     // Empty store, default limits and colours.
     static void reset();
-    static bool isValid(int n);
+    static bool isValid(int n) { return n >= 0 && n < size() && m_n[static_cast<size_t>(n)] != -1; }
     static int32_t count();
     static int toIndex(int no);
     static bool isNonPurchase(int n);
     static bool isNonPurchaseFromNo(int no);
     static bool isNonPlacement(int n);
     static bool isNonPlacementFromNo(int no);
-    static bool isArrange(int n);
+    static bool isArrange(int n) {
+        return isValid(n) && m_NF[static_cast<size_t>(n)] != NF_NOT_PLACED;
+    }
     static bool isService(int n);
     static bool isTestRun(int n);
-    static bool isStopStation(int n);
+    static bool isStopStation(int n) {
+        const size_t i = static_cast<size_t>(n);
+        return isValid(n) && m_SP[i] < 0 && m_NP[i] == 0 && m_NF[i] >= 0;
+    }
 
     // A new train, not placed, with number tn, type tp, rc cars bought in month gym. -1, with
     // nothing changed, when the slot would reach m_max, the number is taken or out of range,
@@ -104,10 +114,12 @@ public:
     static void clearPassenger();
     static int64_t getValue(int ti, int ym);
     static int getGYM(int ti);
-    static bool isYard(int ti);
+    static bool isYard(int ti) {
+        return isStopStation(ti) && isYardForm(m_NF[static_cast<size_t>(ti)]);
+    }
     static bool isElevated(int ti);
-    static int length_cm(int ti);
-    static int64_t length_um(int ti);
+    static int length_cm(int ti) { return isValid(ti) ? m_rc[static_cast<size_t>(ti)] * 200 : 0; }
+    static int64_t length_um(int ti) { return int64_t{length_cm(ti)} * 1800000; }
     static int getRSIndex(int ti, int n); // n-th car of the train, -1 past the end
     static bool isMiddle(int ti, int n);
 
@@ -174,13 +186,17 @@ public:
     static std::vector<int32_t> searchRoute(int f, int t);
 
     // ---- the next platform ----
-    static int64_t getAcceleration();
+    static int64_t getAcceleration() {
+        const int64_t k = m_timesc / 125;
+        return k * k * 2;
+    }
     static int64_t getBrakingDistance(int n, int64_t t);
     static void searchForm(int ti);
     static void searchForm_setNP(int ti, int fi);
     static void searchForm_checkBD(int ti, bool creep);
 
 private:
+    static bool isYardForm(int fo);
     static size_t dia(int n, int i) {
         return static_cast<size_t>(n) * DIA + static_cast<size_t>(i);
     }

@@ -20,11 +20,6 @@ int slotNow() {
 
 } // namespace
 
-int64_t Train::getAcceleration() {
-    const int64_t k = m_timesc / 125;
-    return k * k * 2;
-}
-
 int64_t Train::getBrakingDistance(int n, int64_t t) {
     if (!isValid(n)) return 0;
     const int64_t a = getAcceleration();

@@ -55,10 +55,6 @@ void Train_rs::reset() {
     m_as4.clear();
 }
 
-bool Train_rs::isValid(int32_t n) {
-    return n >= 0 && n < size() && at(n) * 2 < m_ac.size() && m_ac[at(n) * 2] != FREE;
-}
-
 int32_t Train_rs::count() {
     int32_t c = 0;
     for (int32_t n = 0; n < size(); n++)
@@ -197,11 +193,6 @@ bool Train_rs::renewRZYX(int32_t st) {
         }
     }
     return ok;
-}
-
-int32_t Train_rs::getRailMaxSP_km(int32_t st) {
-    if (!isValid(st)) return 0;
-    return Rail::getMaxSP_km(m_ari[at(st) * 2]);
 }
 
 int64_t Train_rs::getValue(int64_t pr, int32_t rs, int32_t ym) {

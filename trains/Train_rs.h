@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "rail/Rail.h"
 
 // The cars of all trains: two running points per car, point 2i at the front of car i and
 // 2i + 1 at its rear. A car is linked to the one in front and the one behind, so a train is
@@ -32,7 +35,10 @@ public:
     // After loading: the car-sized arrays that are not saved, as long as the store.
     static void init_ary();
     static void reset();
-    static bool isValid(int32_t n);
+    static bool isValid(int32_t n) {
+        return n >= 0 && n < size() && static_cast<size_t>(n) * 2 < m_ac.size() &&
+               m_ac[static_cast<size_t>(n) * 2] != FREE;
+    }
     static int32_t count();
     // Whether rc more cars fit: free slots plus the room left below MAX_CARS.
     static bool canAdd(int32_t rc);
@@ -59,7 +65,9 @@ public:
     static void setNonPlacement(int32_t st);
     // R positions of all points of the train; false when a point's segment is gone.
     static bool renewRZYX(int32_t st);
-    static int32_t getRailMaxSP_km(int32_t st);
+    static int32_t getRailMaxSP_km(int32_t st) {
+        return isValid(st) ? Rail::getMaxSP_km(m_ari[static_cast<size_t>(st) * 2]) : 0;
+    }
 
     static int64_t um2cm(int64_t um) { return um / 1800000; }
     static float um2cmf(int64_t um) {
