@@ -117,46 +117,34 @@ HostOptions takeHostOptions(std::vector<std::string>& args) {
         h.errors.push_back(name + " needs a value");
         return {};
     };
+    // A decimal option value within lo ... hi; anything else is reported and leaves out alone.
+    auto number = [&](size_t& k, const std::string& name, const std::string& arg, long lo, long hi,
+                      const char* what, int& out) {
+        const std::string v = value(k, name, arg);
+        char* end = nullptr;
+        const long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || n < lo || n > hi)
+            h.errors.push_back(name + " takes " + what);
+        else
+            out = static_cast<int>(n);
+    };
     for (size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
         std::string name = a.substr(0, a.find('='));
         if (name == "--headless") {
             h.headless = true;
         } else if (name == "--frames") {
-            std::string v = value(k, name, a);
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 0 || n > 100000000)
-                h.errors.push_back("--frames takes a whole number");
-            else
-                h.frames = static_cast<int>(n);
+            number(k, name, a, 0, 100000000, "a whole number", h.frames);
         } else if (name == "--days") {
-            std::string v = value(k, name, a);
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 0 || n > 100000)
-                h.errors.push_back("--days takes a whole number");
-            else
-                h.days = static_cast<int>(n);
+            number(k, name, a, 0, 100000, "a whole number", h.days);
         } else if (name == "--stage") {
-            std::string v = value(k, name, a);
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end || n < 1 || n > 127)
-                h.errors.push_back("--stage takes a number from 1 to 127");
-            else
-                h.stage = static_cast<int>(n);
+            number(k, name, a, 1, 127, "a number from 1 to 127", h.stage);
         } else if (name == "--load") {
             h.load = value(k, name, a);
-        } else if (name == "--view" || name == "--zoom") {
-            std::string v = value(k, name, a);
-            char* end = nullptr;
-            long n = std::strtol(v.c_str(), &end, 10);
-            const long hi = name == "--view" ? 1 : 32767;
-            if (v.empty() || *end || n < 0 || n > hi)
-                h.errors.push_back(name + " takes a number from 0 to " + std::to_string(hi));
-            else
-                (name == "--view" ? h.view : h.zoom) = static_cast<int>(n);
+        } else if (name == "--view") {
+            number(k, name, a, 0, 1, "a number from 0 to 1", h.view);
+        } else if (name == "--zoom") {
+            number(k, name, a, 0, 32767, "a number from 0 to 32767", h.zoom);
         } else if (name == "--center") {
             std::string v = value(k, name, a);
             int r = -1, c = -1;

@@ -6,6 +6,7 @@
 #include "runtime/Sub.h"
 #include "ui/PkWnd2.h"
 
+#include "PlayFixture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,35 +17,8 @@
 
 namespace {
 
-constexpr int kEnter = 28, kCancel = 82 /* numeric pad 0 */, kDown = 256 + 0x50, kUp = 256 + 0x48;
-
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public PlayFixture {
 protected:
-    void SetUp() override {
-        MainCanvas::m_b2IME = 0;
-        host.start(768, 432);
-        host.runMs(50);
-        mc = g_mcp;
-        ASSERT_NE(mc, nullptr);
-        ASSERT_EQ(mc->m_iState, 2);
-    }
-    void press(int key) {
-        host.keyDown(key);
-        host.runMs(30);
-        host.keyUp(key);
-        host.runMs(30);
-    }
-    // 始めから → フリーモード → 10 m → 256² → 1/32
-    void startFreeGame() {
-        press(kEnter);
-        press(kDown);
-        press(kEnter);
-        press(kEnter);
-        press(kEnter);
-        press(kEnter);
-        host.runMs(50);
-        ASSERT_EQ(mc->m_iState, 15);
-    }
     void rightClick() {
         host.mouseButton(2, true);
         host.runMs(30);
@@ -58,9 +32,6 @@ protected:
         return n;
     }
     J_String message() { return PkW_Text::m_sa[PkWnd::getText(mc->m_iWndMsg, 0)]; }
-    TempDir dir;
-    HeadlessHost host;
-    MainCanvas* mc = nullptr;
 };
 
 } // namespace

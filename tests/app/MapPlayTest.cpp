@@ -15,6 +15,7 @@
 #include "ui/PkWnd2.h"
 #include "world/Map.h"
 
+#include "PlayFixture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -26,43 +27,16 @@
 
 namespace {
 
-constexpr int kEnter = 28, kDown = 256 + 0x50;
-
 std::string outPath(const std::string& name) {
     const char* dir = std::getenv("SENTO_BINARY_DIR");
     return std::string(dir ? dir : ".") + "/mapplay-" + name + ".png";
 }
 
-class MapPlayTest : public ::testing::Test {
+class MapPlayTest : public PlayFixture {
 protected:
-    void SetUp() override {
-        MainCanvas::m_b2IME = 0;
-        host.start(768, 432);
-        host.runMs(50);
-        mc = g_mcp;
-        ASSERT_NE(mc, nullptr);
-        ASSERT_EQ(mc->m_iState, 2);
-    }
     void TearDown() override {
         MainCanvasMap::m_bTrainLock = false;
         MainCanvasMap::bindFollow(nullptr, nullptr, nullptr, nullptr);
-    }
-    void press(int key) {
-        host.keyDown(key);
-        host.runMs(30);
-        host.keyUp(key);
-        host.runMs(30);
-    }
-    // 始めから → フリーモード → 10 m → 256² → 1/32
-    void startFreeGame() {
-        press(kEnter);
-        press(kDown);
-        press(kEnter);
-        press(kEnter);
-        press(kEnter);
-        press(kEnter);
-        host.runMs(50);
-        ASSERT_EQ(mc->m_iState, 15);
     }
     // The centre of the 16 x 16-mesh square with the most houses and offices, away from
     // (ay, ax) by at least `apart` meshes on some axis.
@@ -138,9 +112,6 @@ protected:
 
     static constexpr int kMs = 100;
     int32_t z = 0;
-    TempDir dir;
-    HeadlessHost host;
-    MainCanvas* mc = nullptr;
 };
 
 } // namespace
