@@ -58,8 +58,11 @@ struct Shuttle {
 std::vector<Shuttle> g_trains;
 int64_t g_fares = 0;
 
-// Where a day's time goes: boarding, alighting, walking, the two-hourly work.
+// Where a day's time goes: boarding, alighting, walking, the two-hourly work. Measured on a
+// replay of the first timed day, so that the clock reads cost the timed days nothing; walking
+// is read once a game minute, around its 30 steps.
 double g_ms[4] = {};
+bool g_breakdown = false;
 double nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -67,9 +70,11 @@ double nowMs() {
 }
 struct Timed {
     int k;
-    double t0 = nowMs();
+    double t0 = g_breakdown ? nowMs() : 0.0;
     explicit Timed(int what) : k(what) {}
-    ~Timed() { g_ms[k] += nowMs() - t0; }
+    ~Timed() {
+        if (g_breakdown) g_ms[k] += nowMs() - t0;
+    }
 };
 
 // The travelers' side of the town, rebuilt for each size.
@@ -170,10 +175,7 @@ void depart(const Shuttle& s) {
 void run(int64_t ms) {
     const int64_t h = g_la[kClock] / 3600000;
     g_la[kClock] += ms;
-    {
-        const Timed t(2);
-        Traveler::advance(ms / 8);
-    }
+    Traveler::advance(ms / 8);
     if (g_la[kClock] / 3600000 / 2 != h / 2) {
         const Timed t(3);
         P::renewPassenger(static_cast<int>(h % 24));
@@ -192,9 +194,17 @@ void day() {
             if (q >= 0 && q % 15 == 0) stop(s, q / 15);
             if (q >= 2 && q % 15 == 2) depart(s);
         }
+        const double t0 = g_breakdown ? nowMs() : 0.0;
+        const double two = g_ms[3];
         for (int k = 0; k < 30; k++)
             run(2000);
+        if (g_breakdown) g_ms[2] += nowMs() - t0 - (g_ms[3] - two);
     }
+}
+
+// A timed day, on its own for the profiler (--toggle-collect).
+[[gnu::noinline]] void timedDay() {
+    day();
 }
 
 // The store filled to its limit with units on the town's foot and train trips, setting out
@@ -204,7 +214,7 @@ void topUp(std::mt19937& rng) {
     for (int32_t d = 0; d < Destination::size(); d++)
         if (Destination::isWalk(d)) trips.push_back(d);
     if (trips.empty()) return;
-    while (Traveler::count() < Traveler::m_max) {
+    for (int32_t c = Traveler::count(); c < Traveler::m_max; c++) {
         const int32_t d = trips[rng() % trips.size()];
         const int32_t delay = static_cast<int32_t>(rng() % (kDay / 8));
         if (Traveler::add(d, -delay,
@@ -220,22 +230,26 @@ double travelerBytes() {
            static_cast<double>(Traveler::getBookkeepingBytes());
 }
 
-void BM_PassengerDay(benchmark::State& state) {
+// The town as the first timed day finds it: two days to fill its trips, then the store.
+void prepare(const benchmark::State& state, std::mt19937& rng) {
     town(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
          static_cast<int>(state.range(2)));
-    // Two days for the town to fill its trips and the store.
     day();
     day();
-    std::mt19937 rng(5);
-    g_peak = 0;
-    std::fill(std::begin(g_ms), std::end(g_ms), 0.0);
-    int64_t boarded = 0;
+    rng.seed(5);
     topUp(rng);
+}
+
+void BM_PassengerDay(benchmark::State& state) {
+    std::mt19937 rng;
+    prepare(state, rng);
+    g_peak = 0;
+    int64_t boarded = 0;
     for (auto _ : state) {
         int32_t before = 0;
         for (int32_t st = 0; st < Station::size(); st++)
             before += Station::m_PTM[at(st)];
-        day();
+        timedDay();
         int32_t after = 0;
         for (int32_t st = 0; st < Station::size(); st++)
             after += Station::m_PTM[at(st)];
@@ -245,11 +259,6 @@ void BM_PassengerDay(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["travelers_peak"] = g_peak;
-    const double days = static_cast<double>(state.iterations());
-    state.counters["ms_boarding"] = g_ms[0] / days;
-    state.counters["ms_alighting"] = g_ms[1] / days;
-    state.counters["ms_walking"] = g_ms[2] / days;
-    state.counters["ms_two_hourly"] = g_ms[3] / days;
     state.counters["destinations"] = Destination::count();
     state.counters["legs"] = Transfer::count();
     state.counters["routes"] = Route::count();
@@ -258,6 +267,16 @@ void BM_PassengerDay(benchmark::State& state) {
         static_cast<double>(boarded) / static_cast<double>(state.iterations());
     state.counters["bytes_per_traveler"] =
         travelerBytes() / std::max<double>(1, static_cast<double>(Traveler::size()));
+    // The first timed day again, with the clock read around each part.
+    prepare(state, rng);
+    std::fill(std::begin(g_ms), std::end(g_ms), 0.0);
+    g_breakdown = true;
+    day();
+    g_breakdown = false;
+    state.counters["ms_boarding"] = g_ms[0];
+    state.counters["ms_alighting"] = g_ms[1];
+    state.counters["ms_walking"] = g_ms[2];
+    state.counters["ms_two_hourly"] = g_ms[3];
     P::resetPassengers();
     W::reset();
 }

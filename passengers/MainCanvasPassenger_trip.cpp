@@ -44,8 +44,9 @@ std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> MainCanvasPassenger:
 std::vector<int64_t> MainCanvasPassenger::s_routeKey;
 
 void MainCanvasPassenger::checkRouteMemo() {
-    std::vector<int64_t> k{static_cast<int64_t>(Traveler::getRecordsVersion()), Train::size(),
-                           Station::size(), Form::size()};
+    static std::vector<int64_t> k; // kept for its room: this is asked for every trip planned
+    k.assign({static_cast<int64_t>(Traveler::getRecordsVersion()), Train::size(), Station::size(),
+              Form::size()});
     for (int32_t n = 0; n < Train::size(); n++)
         k.push_back(Train::isService(n));
     for (int32_t n = 0; n < Station::size(); n++)
@@ -53,7 +54,7 @@ void MainCanvasPassenger::checkRouteMemo() {
     k.insert(k.end(), Form::m_st.begin(), Form::m_st.end());
     if (k == s_routeKey) return;
     s_routeMemo.clear();
-    s_routeKey = std::move(k);
+    s_routeKey = k;
 }
 
 std::vector<int32_t> MainCanvasPassenger::searchRoute(int32_t a, int32_t b) {

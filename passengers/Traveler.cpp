@@ -29,10 +29,12 @@ int64_t Traveler::s_clock = 0;
 std::vector<int64_t> Traveler::s_sync;
 std::vector<int64_t> Traveler::s_due;
 std::vector<std::vector<int32_t>> Traveler::s_wheel;
-std::vector<int32_t> Traveler::s_far;
+std::vector<Traveler::Far> Traveler::s_far;
 int64_t Traveler::s_pos = 0;
-int64_t Traveler::s_farMin = INT64_MAX;
 std::vector<std::vector<int16_t>> Traveler::s_riders;
+std::vector<Traveler::WaitCopy> Traveler::s_waiting;
+std::vector<Traveler::Calling> Traveler::s_calling;
+std::vector<int16_t> Traveler::s_formSt;
 int32_t Traveler::s_free = 0;
 std::vector<Traveler::Record> Traveler::s_records;
 std::vector<std::vector<int16_t>> Traveler::s_formTrains;
@@ -130,12 +132,9 @@ bool legEnd(int32_t di, int leg) {
 
 // ---- bookkeeping ----
 
-void Traveler::ensure() {
+void Traveler::retake() {
     (void)kBound;
     const size_t n = m_swDI.size();
-    if (s_sync.size() == n && s_due.size() == n && s_unit.size() == n && m_sbDTI.size() == n &&
-        m_sbTRI.size() == n && m_sdwFT.size() == n && m_swNP.size() == n)
-        return;
     // Arrays replaced from outside: take them as they are.
     m_sbDTI.resize(n, 0);
     m_sbTRI.resize(n, 0);
@@ -154,8 +153,8 @@ void Traveler::rebuild() {
     s_wheel.assign(WHEEL, {});
     s_far.clear();
     s_pos = s_clock >> WHEEL_SHIFT;
-    s_farMin = INT64_MAX;
     s_riders.clear();
+    s_waiting.clear();
     s_free = 0;
     for (int32_t i = 0; i < static_cast<int32_t>(n); i++) {
         if (!isValid(i)) continue;
@@ -180,10 +179,6 @@ void Traveler::derive(int32_t n) {
     } else {
         u.lim = std::max(entryTime(r, typ, e), 0) * Route::TICKS;
     }
-}
-
-bool Traveler::isTrainLeg(int32_t n) {
-    return s_unit[at(n)].lim == TRAIN_LEG;
 }
 
 int32_t Traveler::getFT(int32_t n) {
@@ -227,13 +222,9 @@ void Traveler::enqueue(int32_t n) {
     if (b - s_pos < WHEEL) {
         s_wheel[static_cast<size_t>(b) & (WHEEL - 1)].push_back(n);
     } else {
-        s_far.push_back(n);
-        s_farMin = std::min(s_farMin, b);
+        s_far.push_back({static_cast<int32_t>(std::min<int64_t>(b, INT32_MAX)), n});
+        std::push_heap(s_far.begin(), s_far.end(), std::greater<>());
     }
-}
-
-bool Traveler::pending(int32_t n) {
-    return n < size() && s_due[at(n)] != kNone && isValid(n);
 }
 
 void Traveler::addRider(int32_t ti, int32_t n) {
@@ -253,6 +244,10 @@ void Traveler::delRider(int32_t ti, int32_t n) {
 }
 
 void Traveler::free(int32_t n) {
+    // A waiting unit's entry may outlive it: its station's copy is made again.
+    const int32_t st = s_unit[at(n)].st;
+    if (m_sdwFT[at(n)] == WAITING && st >= 0 && at(st) < s_waiting.size())
+        s_waiting[at(st)].gen = 0;
     m_swDI[at(n)] = -1;
     m_sdwFT[at(n)] = 0;
     m_swNP[at(n)] = 0;
@@ -372,12 +367,21 @@ void Traveler::flush() {
 
 size_t Traveler::getBookkeepingBytes() {
     size_t b = s_sync.capacity() * sizeof(int64_t) + s_due.capacity() * sizeof(int64_t) +
-               s_unit.capacity() * sizeof(Unit) + s_far.capacity() * sizeof(int32_t) +
+               s_unit.capacity() * sizeof(Unit) + s_far.capacity() * sizeof(Far) +
                s_wheel.capacity() * sizeof(s_wheel[0]) + s_riders.capacity() * sizeof(s_riders[0]);
     for (const auto& r : s_riders)
         b += r.capacity() * sizeof(int16_t);
     for (const auto& w : s_wheel)
         b += w.capacity() * sizeof(int32_t);
+    b += s_waiting.capacity() * sizeof(WaitCopy) + s_calling.capacity() * sizeof(Calling) +
+         s_formSt.capacity() * sizeof(int16_t);
+    for (const WaitCopy& c : s_waiting) {
+        b += c.groups.capacity() * sizeof(WaitGroup);
+        for (const WaitGroup& g : c.groups)
+            b += g.units.capacity() * sizeof(WaitEntry);
+    }
+    for (const Calling& c : s_calling)
+        b += c.trains.capacity() * sizeof(int32_t);
     return b;
 }
 
@@ -390,21 +394,15 @@ void Traveler::advance(int64_t aft) {
     fired.clear();
     if (s_wheel.size() != WHEEL) s_wheel.assign(WHEEL, {});
     const int64_t target = s_clock >> WHEEL_SHIFT;
-    // Steps far ahead join the wheel half a turn before they come round.
-    if (s_farMin < target + WHEEL / 2) {
-        std::vector<int32_t> far;
-        far.swap(s_far);
-        s_farMin = INT64_MAX;
-        for (int32_t n : far) {
-            if (!pending(n)) continue;
-            const int64_t b = s_due[at(n)] >> WHEEL_SHIFT;
-            if (b < target + WHEEL) {
-                s_wheel[static_cast<size_t>(std::max(b, s_pos)) & (WHEEL - 1)].push_back(n);
-            } else {
-                s_far.push_back(n);
-                s_farMin = std::min(s_farMin, b);
-            }
-        }
+    // Steps far ahead join the wheel as it comes round to them; an entry for a step since
+    // moved elsewhere is dropped.
+    while (!s_far.empty() && s_far.front().b < target + WHEEL) {
+        const int32_t n = s_far.front().n;
+        const int32_t b = s_far.front().b;
+        std::pop_heap(s_far.begin(), s_far.end(), std::greater<>());
+        s_far.pop_back();
+        if (!pending(n) || std::min<int64_t>(s_due[at(n)] >> WHEEL_SHIFT, INT32_MAX) != b) continue;
+        s_wheel[static_cast<size_t>(std::max<int64_t>(b, s_pos)) & (WHEEL - 1)].push_back(n);
     }
     // Every bucket from the current one up to the clock's; a bucket may also hold steps of a
     // later turn, which stay.
@@ -445,7 +443,7 @@ void Traveler::step(int32_t n) {
         if (ft < 0) return;
         const int32_t st = s_unit[at(n)].st;
         if (s_unit[at(n)].nx >= 0 && Station::isValid(st)) {
-            Station::addWaitingRide(st, n);
+            listAdd(st, n);
             setFT(n, WAITING);
             return;
         }
@@ -454,11 +452,15 @@ void Traveler::step(int32_t n) {
     }
     int typ = -1;
     const int16_t* r = legEntries(di, leg, typ);
+    int32_t here = -1; // ticks of the route reached on the same walking leg
     for (;;) {
         if (e < Transfer::ENTRIES && !entryEnd(r, e)) {
             const int32_t t = entryTime(r, typ, e);
             const int64_t lim = int64_t{std::max(t, 0)} * Route::TICKS;
-            if (ft < lim) break;
+            if (ft < lim) {
+                if (typ != Transfer::TRAIN) here = static_cast<int32_t>(lim);
+                break;
+            }
             ft = clamp32(ft - lim);
             e++;
             if (e < Transfer::ENTRIES && !entryEnd(r, e)) continue;
@@ -474,7 +476,13 @@ void Traveler::step(int32_t n) {
     }
     m_sbDTI[at(n)] = static_cast<int8_t>(leg);
     m_sbTRI[at(n)] = static_cast<int8_t>(e);
-    derive(n);
+    if (here >= 0) {
+        // What derive() would find, known already.
+        s_unit[at(n)] = Unit{};
+        s_unit[at(n)].lim = here;
+    } else {
+        derive(n);
+    }
     setFT(n, ft);
 }
 
@@ -488,6 +496,12 @@ void Traveler::forgetRecord(int32_t ti) {
         s_recordsVersion++;
     } else {
         s_dirty.push_back(ti);
+        // A record out of service is being made afresh: it is read again once it closes,
+        // even if it comes out as long as before and from the same platform.
+        if (at(ti) < s_records.size() && !Train::isService(ti)) {
+            s_records[at(ti)].known = false;
+            s_records[at(ti)].service = false;
+        }
     }
 }
 
@@ -604,6 +618,26 @@ void Traveler::arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t
     return;
 }
 
+const std::vector<int32_t>& Traveler::callingAt(int32_t st) {
+    if (s_formSt != Form::m_st) {
+        s_calling.clear();
+        s_formSt = Form::m_st;
+    }
+    if (s_calling.size() <= at(st)) s_calling.resize(at(st) + 1);
+    Calling& c = s_calling[at(st)];
+    if (c.known && c.version == s_recordsVersion) return c.trains;
+    c.trains.clear();
+    for (int32_t fo = 0; fo < Form::size(); fo++)
+        if (Form::m_st[at(fo)] == st && static_cast<size_t>(fo) < s_formTrains.size())
+            c.trains.insert(c.trains.end(), s_formTrains[at(fo)].begin(),
+                            s_formTrains[at(fo)].end());
+    std::sort(c.trains.begin(), c.trains.end(), std::greater<int32_t>());
+    c.trains.erase(std::unique(c.trains.begin(), c.trains.end()), c.trains.end());
+    c.known = true;
+    c.version = s_recordsVersion;
+    return c.trains;
+}
+
 // Train::searchFirstArrive(fs, ts) over the trains that call at fs, each asked once a stop
 // for every station it reaches from there (highest index first; on equal times it wins).
 int32_t Traveler::firstArrive(int32_t ts, const std::vector<int32_t>& trains,
@@ -622,40 +656,140 @@ int32_t Traveler::firstArrive(int32_t ts, const std::vector<int32_t>& trains,
     return best;
 }
 
+// ---- waiting lists ----
+
+std::vector<Traveler::WaitEntry>& Traveler::waitGroup(WaitCopy& c, int32_t nx) {
+    for (WaitGroup& g : c.groups)
+        if (g.nx == nx) return g.units;
+    c.groups.push_back({nx, {}});
+    return c.groups.back().units;
+}
+
+// The list of st taken again; false when it holds an entry of a unit not waiting there, or
+// one unit twice.
+bool Traveler::copyWaiting(int32_t st, WaitCopy& c) {
+    c.gen = 0;
+    for (WaitGroup& g : c.groups)
+        g.units.clear();
+    static std::vector<uint32_t> seen;
+    static uint32_t stamp = 0;
+    if (seen.size() < at(size())) seen.resize(at(size()), 0);
+    if (++stamp == 0) {
+        std::fill(seen.begin(), seen.end(), 0);
+        stamp = 1;
+    }
+    const WaitingRide& wr = Station::m_wrT[at(st)];
+    const std::vector<int16_t>& list = wr.m_swT;
+    if (list.size() > size_t{UINT16_MAX} + 1) return false;
+    for (size_t k = 0; k < list.size(); k++) {
+        const int16_t u = list[k];
+        if (u < 0) continue;
+        if (u >= size() || !waiting(u) || s_unit[at(u)].st != st || seen[at(u)] == stamp)
+            return false;
+        seen[at(u)] = stamp;
+        waitGroup(c, s_unit[at(u)].nx).push_back({u, static_cast<uint16_t>(k)});
+    }
+    c.gen = wr.getGeneration();
+    return true;
+}
+
+// The copy of st's list, null when the list has to be read as it is.
+Traveler::WaitCopy* Traveler::waitCopy(int32_t st) {
+    if (s_waiting.size() < at(Station::size())) s_waiting.resize(at(Station::size()));
+    WaitCopy& c = s_waiting[at(st)];
+    if (c.gen != 0 && c.gen == Station::m_wrT[at(st)].getGeneration()) return &c;
+    return copyWaiting(st, c) ? &c : nullptr;
+}
+
+// Station::addWaitingRide, keeping the station's copy.
+void Traveler::listAdd(int32_t st, int32_t u) {
+    if (!Station::isValid(st)) return;
+    WaitingRide& wr = Station::m_wrT[at(st)];
+    WaitCopy* c = at(st) < s_waiting.size() ? &s_waiting[at(st)] : nullptr;
+    const bool kept = c && c->gen != 0 && c->gen == wr.getGeneration();
+    const int32_t slot = wr.addTraveler(u);
+    if (!kept || slot > UINT16_MAX) {
+        if (c) c->gen = 0;
+        return;
+    }
+    waitGroup(*c, s_unit[at(u)].nx)
+        .push_back({static_cast<int16_t>(u), static_cast<uint16_t>(slot)});
+    c->gen = wr.getGeneration();
+}
+
+bool Traveler::isBookkeepingSound() {
+    ensure();
+    refreshRecords();
+    if (s_formSt == Form::m_st)
+        for (size_t st = 0; st < s_calling.size(); st++) {
+            const Calling c = s_calling[st];
+            if (!c.known || c.version != s_recordsVersion) continue;
+            s_calling[st].known = false;
+            if (callingAt(static_cast<int32_t>(st)) != c.trains) return false;
+        }
+    for (size_t st = 0; st < s_waiting.size(); st++) {
+        const WaitCopy& c = s_waiting[st];
+        if (c.gen == 0 || st >= Station::m_wrT.size() ||
+            c.gen != Station::m_wrT[st].getGeneration())
+            continue;
+        WaitCopy fresh;
+        if (!copyWaiting(static_cast<int32_t>(st), fresh)) return false;
+        auto flat = [](const WaitCopy& w) {
+            std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> v;
+            for (const WaitGroup& g : w.groups)
+                for (const WaitEntry& e : g.units)
+                    v.push_back({e.slot, {e.u, g.nx}});
+            std::sort(v.begin(), v.end());
+            return v;
+        };
+        if (flat(c) != flat(fresh)) return false;
+    }
+    return true;
+}
+
+// ---- records ----
+
 std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
     ensure();
     std::vector<int32_t> r{0, 0, 0};
     if (!Train::isValid(ti)) return r;
     const int32_t st = Form::getSt(Train::m_NF[at(ti)]);
     if (!Station::isValid(st)) return r;
-    // The waiting units, highest first, each with the last slot of the list that names it.
+    WaitingRide& wr = Station::m_wrT[at(st)];
+    // The waiting units, highest first, each with the last slot of the list that names it,
+    // read from the list itself when its copy cannot be used.
     static std::vector<std::pair<int32_t, int32_t>> waitingHere;
-    waitingHere.clear();
-    {
-        const std::vector<int16_t>& list = Station::m_wrT[at(st)].m_swT;
+    auto readList = [&]() {
+        waitingHere.clear();
+        const std::vector<int16_t>& list = wr.m_swT;
         for (size_t k = 0; k < list.size(); k++) {
             const int16_t u = list[k];
             if (u >= 0 && u < size() && waiting(u) && s_unit[at(u)].st == st)
                 waitingHere.emplace_back(u, static_cast<int32_t>(k));
         }
+        std::sort(waitingHere.begin(), waitingHere.end(), std::greater<>());
+        waitingHere.erase(
+            std::unique(waitingHere.begin(), waitingHere.end(),
+                        [](const auto& a, const auto& b) { return a.first == b.first; }),
+            waitingHere.end());
+    };
+    WaitCopy* copy = waitCopy(st);
+    if (copy) {
+        bool any = false;
+        for (const WaitGroup& g : copy->groups)
+            any = any || !g.units.empty();
+        if (!any) return r;
+    } else {
+        readList();
+        if (waitingHere.empty()) return r;
     }
-    if (waitingHere.empty()) return r;
-    std::sort(waitingHere.begin(), waitingHere.end(), std::greater<>());
-    waitingHere.erase(std::unique(waitingHere.begin(), waitingHere.end(),
-                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
-                      waitingHere.end());
 
     const StandingAtPlatform standing(ti);
     // One stop asks the same question for many units: each next station is looked up once,
     // among the trains that call here.
     refreshRecords();
     static std::vector<int32_t> calling;
-    calling.clear();
-    for (int32_t fo = 0; fo < Form::size(); fo++)
-        if (Form::m_st[at(fo)] == st && static_cast<size_t>(fo) < s_formTrains.size())
-            calling.insert(calling.end(), s_formTrains[at(fo)].begin(), s_formTrains[at(fo)].end());
-    std::sort(calling.begin(), calling.end(), std::greater<int32_t>());
-    calling.erase(std::unique(calling.begin(), calling.end()), calling.end());
+    calling = callingAt(st);
     calling.erase(std::remove_if(calling.begin(), calling.end(),
                                  [st](int32_t n) {
                                      return n >= Train::size() || !Train::isService(n) ||
@@ -666,40 +800,65 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
     if (arr.size() < calling.size()) arr.resize(calling.size());
     for (size_t k = 0; k < calling.size(); k++)
         arrivalsInto(calling[k], st, arr[k]);
-    // The quickest train to each next station, per station: -2 not looked up yet.
-    static std::vector<int32_t> first;
-    static std::vector<int32_t> asked;
-    if (first.size() < static_cast<size_t>(Station::size()))
-        first.resize(static_cast<size_t>(Station::size()), -2);
-    static std::vector<int32_t> mine; // the units whose quickest train this is, and their slots
-    static std::vector<int32_t> slots;
+    // The units whose quickest train this is, highest first, and their slots.
+    static std::vector<std::pair<int32_t, int32_t>> mine;
     mine.clear();
-    slots.clear();
-    for (const auto& [u, slot] : waitingHere) {
-        const int32_t nx = s_unit[at(u)].nx;
-        if (nx < 0) continue;
-        int32_t best;
-        if (static_cast<size_t>(nx) < first.size()) {
-            if (first[at(nx)] == -2) {
-                first[at(nx)] = firstArrive(nx, calling, arr);
-                asked.push_back(nx);
+    static std::vector<size_t> chosen; // the groups boarding
+    chosen.clear();
+    if (copy) {
+        // The copy holds only distinct units waiting here; one that changed unseen sends the
+        // stop back to the list.
+        bool sound = true;
+        for (size_t k = 0; k < copy->groups.size() && sound; k++) {
+            const WaitGroup& g = copy->groups[k];
+            if (g.nx < 0 || g.units.empty() || firstArrive(g.nx, calling, arr) != ti) continue;
+            chosen.push_back(k);
+            for (const WaitEntry& e : g.units) {
+                sound =
+                    sound && waiting(e.u) && s_unit[at(e.u)].st == st && s_unit[at(e.u)].nx == g.nx;
+                mine.emplace_back(e.u, e.slot);
             }
-            best = first[at(nx)];
-        } else {
-            best = firstArrive(nx, calling, arr);
         }
-        if (best == ti) {
-            mine.push_back(u);
-            slots.push_back(slot);
+        std::sort(mine.begin(), mine.end(), std::greater<>());
+        for (size_t q = 1; q < mine.size() && sound; q++)
+            sound = mine[q - 1].first != mine[q].first;
+        if (!sound) {
+            copy->gen = 0;
+            copy = nullptr;
+            mine.clear();
+            readList();
         }
     }
-    for (int32_t nx : asked)
-        first[at(nx)] = -2;
-    asked.clear();
+    if (!copy) {
+        // The quickest train to each next station, per station: -2 not looked up yet.
+        static std::vector<int32_t> first;
+        static std::vector<int32_t> asked;
+        if (first.size() < static_cast<size_t>(Station::size()))
+            first.resize(static_cast<size_t>(Station::size()), -2);
+        for (const auto& [u, slot] : waitingHere) {
+            const int32_t nx = s_unit[at(u)].nx;
+            if (nx < 0) continue;
+            int32_t best;
+            if (static_cast<size_t>(nx) < first.size()) {
+                if (first[at(nx)] == -2) {
+                    first[at(nx)] = firstArrive(nx, calling, arr);
+                    asked.push_back(nx);
+                }
+                best = first[at(nx)];
+            } else {
+                best = firstArrive(nx, calling, arr);
+            }
+            if (best == ti) mine.emplace_back(u, slot);
+        }
+        for (int32_t nx : asked)
+            first[at(nx)] = -2;
+        asked.clear();
+    }
     // Highest index first, as the whole store is walked.
-    std::vector<int16_t>& list = Station::m_wrT[at(st)].m_swT;
-    for (size_t q = 0; q < mine.size(); q++) {
-        const int32_t u = mine[q];
+    static std::vector<std::pair<int32_t, int32_t>> clones; // and their slots
+    clones.clear();
+    bool boarded = false;
+    for (const auto& [u, slot] : mine) {
         const int32_t di = m_swDI[at(u)];
         const int e = m_sbTRI[at(u)];
         const int32_t p = m_swNP[at(u)];
@@ -711,21 +870,37 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
                 unload(ti, k);
                 break;
             }
-            Station::addWaitingRide(st, c);
+            clones.push_back({c, wr.addTraveler(c)});
             m_swNP[at(u)] = static_cast<int16_t>(k);
         }
         // The slot found above still names the unit: a clone only fills a free slot.
-        const size_t slot = static_cast<size_t>(slots[q]);
-        if (slot < list.size() && list[slot] == u)
-            list[slot] = -1;
+        const size_t sl = static_cast<size_t>(slot);
+        if (sl < wr.m_swT.size() && wr.m_swT[sl] == u)
+            wr.clearEntry(sl);
         else
-            Station::delWaitingRide(st, u);
+            wr.delTraveler(u);
+        boarded = true;
         m_sbTRI[at(u)] = static_cast<int8_t>(e + 1);
         derive(u);
         setFT(u, -1 - ti);
         addRider(ti, u);
         r[0] += k;
         if (e == 0) r[Map::isHouse(Destination::getTypeStart(di)) ? 1 : 2] += k;
+    }
+    if (copy && (boarded || !clones.empty())) {
+        // Those who boarded left their slots (a clone may have taken one since).
+        for (size_t k : chosen) {
+            std::vector<WaitEntry>& g = copy->groups[k].units;
+            g.erase(std::remove_if(g.begin(), g.end(),
+                                   [&](const WaitEntry& e) { return wr.m_swT[at(e.slot)] != e.u; }),
+                    g.end());
+        }
+        copy->gen = wr.getGeneration();
+        for (const auto& [c, slot] : clones) {
+            if (slot > UINT16_MAX) copy->gen = 0;
+            waitGroup(*copy, s_unit[at(c)].nx)
+                .push_back({static_cast<int16_t>(c), static_cast<uint16_t>(slot)});
+        }
     }
     return r;
 }
@@ -736,8 +911,16 @@ std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
     if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return r;
     static std::vector<int32_t> off;
     off.clear();
-    for (int16_t u : s_riders[at(ti)])
-        if (isValid(u) && riding(u) == ti && s_unit[at(u)].st == st) off.push_back(u);
+    // The riders who stay, in one pass.
+    std::vector<int16_t>& riders = s_riders[at(ti)];
+    size_t keep = 0;
+    for (int16_t u : riders) {
+        if (isValid(u) && riding(u) == ti && s_unit[at(u)].st == st)
+            off.push_back(u);
+        else
+            riders[keep++] = u;
+    }
+    riders.resize(keep);
     std::sort(off.begin(), off.end(), std::greater<int32_t>());
     off.erase(std::unique(off.begin(), off.end()), off.end());
     for (int32_t u : off) {
@@ -745,11 +928,10 @@ std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
         const int leg = m_sbDTI[at(u)];
         const int32_t p = m_swNP[at(u)];
         unload(ti, p);
-        delRider(ti, u);
         r[0] += p;
         if (s_unit[at(u)].nx >= 0) {
             setFT(u, WAITING);
-            Station::addWaitingRide(st, u);
+            listAdd(st, u);
             continue;
         }
         r[Map::isHouse(Destination::getTypeEnd(di)) ? 1 : 2] += p;
@@ -871,19 +1053,9 @@ int32_t Traveler::getTrain(int32_t n) {
     return riding(n);
 }
 
-int32_t Traveler::riding(int32_t n) {
-    if (!isValid(n) || !isTrainLeg(n)) return -1;
-    const int32_t ft = m_sdwFT[at(n)];
-    return ft < 0 && ft != WAITING ? -1 - ft : -1;
-}
-
 bool Traveler::isWaiting(int32_t n) {
     ensure();
     return waiting(n);
-}
-
-bool Traveler::waiting(int32_t n) {
-    return isValid(n) && isTrainLeg(n) && m_sdwFT[at(n)] == WAITING;
 }
 
 int32_t Traveler::getRoute(int32_t n, int i) {

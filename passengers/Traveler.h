@@ -79,6 +79,9 @@ public:
     static uint64_t getRecordsVersion();
     // Memory held beside the five arrays.
     static size_t getBookkeepingBytes();
+    // Every copy kept for speed (the stations' waiting units by next station, the trains
+    // calling at each station) agrees with a fresh computation of it.
+    static bool isBookkeepingSound();
 
     static bool isValid(int32_t n) {
         return n >= 0 && n < size() && m_swDI[static_cast<size_t>(n)] >= 0;
@@ -142,16 +145,41 @@ private:
     static int64_t s_clock;             // ticks advanced so far
     static std::vector<int64_t> s_sync; // clock at which m_sdwFT was exact
     static std::vector<int64_t> s_due;  // clock of the unit's next step, or none
-    // Pending steps in buckets of 2^WHEEL_SHIFT ticks, a turn of WHEEL buckets ahead of the
-    // current one s_pos; later ones wait in s_far (its earliest bucket s_farMin).
-    static constexpr int WHEEL_SHIFT = 11;
+    // Pending steps in buckets of 2^WHEEL_SHIFT ticks (about one walk step of the train
+    // step), a turn of WHEEL buckets ahead of the current one s_pos; later ones wait in the
+    // heap s_far by bucket.
+    static constexpr int WHEEL_SHIFT = 8;
     static constexpr int64_t WHEEL = 1024;
     static std::vector<std::vector<int32_t>> s_wheel;
-    static std::vector<int32_t> s_far;
+    struct Far {
+        int32_t b, n;
+        bool operator>(const Far& o) const { return b > o.b; }
+    };
+    static std::vector<Far> s_far;
     static int64_t s_pos;
-    static int64_t s_farMin;
     static void enqueue(int32_t n);
-    static bool pending(int32_t n);
+    static bool pending(int32_t n) { return n < size() && s_due[at(n)] != INT64_MAX && isValid(n); }
+    // Each station's waiting list again, its units grouped by the next station of their leg:
+    // boarding looks only at the groups whose quickest train is the one standing there. A copy
+    // is used while it has the list's generation, which it takes only when every entry names
+    // a distinct unit waiting there.
+    struct WaitEntry {
+        int16_t u;
+        uint16_t slot; // a longer list is read as it is
+    };
+    struct WaitGroup {
+        int32_t nx;
+        std::vector<WaitEntry> units;
+    };
+    struct WaitCopy {
+        uint64_t gen = 0; // none
+        std::vector<WaitGroup> groups;
+    };
+    static std::vector<WaitCopy> s_waiting;
+    static WaitCopy* waitCopy(int32_t st);
+    static bool copyWaiting(int32_t st, WaitCopy& c);
+    static std::vector<WaitEntry>& waitGroup(WaitCopy& c, int32_t nx);
+    static void listAdd(int32_t st, int32_t u);
     static std::vector<std::vector<int16_t>> s_riders; // units per train
     static int32_t s_free;                             // every slot below it is taken
     // The platforms a train's record calls at, with what tells a changed record at a glance.
@@ -172,18 +200,40 @@ private:
     static void setForms(int32_t ti, const std::vector<int16_t>& forms, bool add);
     static bool callsAt(const Record& r, int32_t st);
     static void arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t, int64_t>>& out);
+    // Per station, the trains whose records call at one of its platforms (highest index
+    // first), as the records and platforms were at s_recordsVersion and s_formSt.
+    struct Calling {
+        uint64_t version = 0;
+        bool known = false;
+        std::vector<int32_t> trains;
+    };
+    static std::vector<Calling> s_calling;
+    static std::vector<int16_t> s_formSt;
+    static const std::vector<int32_t>& callingAt(int32_t st);
     static int32_t firstArrive(int32_t ts, const std::vector<int32_t>& trains,
                                const std::vector<std::vector<std::pair<int32_t, int64_t>>>& arr);
 
     static size_t at(int32_t n) { return static_cast<size_t>(n); }
-    static void ensure();
+    static void ensure() {
+        const size_t n = m_swDI.size();
+        if (s_sync.size() != n || s_due.size() != n || s_unit.size() != n || m_sbDTI.size() != n ||
+            m_sbTRI.size() != n || m_sdwFT.size() != n || m_swNP.size() != n)
+            retake();
+    }
+    static void retake();
     static void rebuild();
     static void derive(int32_t n);
-    static bool isTrainLeg(int32_t n);
+    static bool isTrainLeg(int32_t n) { return s_unit[at(n)].lim == TRAIN_LEG; }
     // getFT, getTrain and isWaiting without the check for replaced arrays.
     static int32_t exactFT(int32_t n);
-    static int32_t riding(int32_t n);
-    static bool waiting(int32_t n);
+    static int32_t riding(int32_t n) {
+        if (!isValid(n) || !isTrainLeg(n)) return -1;
+        const int32_t ft = m_sdwFT[at(n)];
+        return ft < 0 && ft != WAITING ? -1 - ft : -1;
+    }
+    static bool waiting(int32_t n) {
+        return isValid(n) && isTrainLeg(n) && m_sdwFT[at(n)] == WAITING;
+    }
     static void setFT(int32_t n, int32_t ft);
     static void schedule(int32_t n);
     static void step(int32_t n);

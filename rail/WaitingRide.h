@@ -5,10 +5,10 @@
 
 // The travelers waiting at one station (their indices; -1 marks a reusable entry).
 //
-// The reusable entries are kept in a heap so that an addition finds the first one without a
-// scan; m_swT is therefore read freely but written only through the members. Every change
-// takes a new generation number, unique over all lists, so that a copy kept elsewhere can tell
-// whether it still matches.
+// The reusable entries are marked in a bit set so that an addition finds the first one
+// without a scan; m_swT is therefore read freely but written only through the members. Every
+// change takes a new generation number, unique over all lists, so that a copy kept elsewhere
+// can tell whether it still matches.
 class WaitingRide {
 public:
     std::vector<int16_t> m_swT;
@@ -30,7 +30,8 @@ public:
     uint64_t getGeneration() const { return m_gen; }
 
 private:
-    std::vector<int32_t> m_free; // min-heap of entries set to -1; some may be taken since
+    std::vector<uint64_t> m_free; // a bit per entry set to -1
+    size_t m_low = 0;             // no word below it has a bit
     uint64_t m_gen;
     static uint64_t s_gen;
     void freed(size_t k);
