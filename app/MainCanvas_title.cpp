@@ -370,16 +370,7 @@ void MainCanvas::startGame(int bNet) {
 void MainCanvas::startGame_main1() {
     resetRail();
     resetBuild();
-    // The stores of the last game go, the controller's hooks into them stay.
-    const auto putMsg = MainCanvasPassenger::m_pfnPutMsg;
-    const auto addFare = MainCanvasPassenger::m_pfnAddFare;
-    const auto selectedTrain = MainCanvasPassenger::m_pfnSelectedTrain;
-    const auto putFareText = MainCanvasPassenger::m_pfnPutFareText;
     resetPassengers();
-    MainCanvasPassenger::m_pfnPutMsg = putMsg;
-    MainCanvasPassenger::m_pfnAddFare = addFare;
-    MainCanvasPassenger::m_pfnSelectedTrain = selectedTrain;
-    MainCanvasPassenger::m_pfnPutFareText = putFareText;
     // A game started after another (a new stage, a game after bankruptcy) must not find the
     // last game's trains, cars or station roads.
     Train::init();

@@ -109,6 +109,9 @@ void MainCanvasPassenger::resetPassengers() {
     m_iTakeTrainNum = 0;
     s_routeMemo.clear();
     s_routeKey.clear();
+}
+
+void MainCanvasPassenger::unbindHooks() {
     m_pfnPutMsg = nullptr;
     m_pfnAddFare = nullptr;
     m_pfnSelectedTrain = nullptr;

@@ -37,8 +37,9 @@ public:
     // destinations and the blocks' rings.
     static void initTravelers();
     static void initRoutes();
-    // Every passenger store empty and at its default limits, the hooks unbound.
+    // Every passenger store empty and at its default limits; the hooks stay bound.
     static void resetPassengers();
+    static void unbindHooks();
     // After loading: every reference between the stores and to stations and trains in range.
     static bool isPassengerDataSound();
 

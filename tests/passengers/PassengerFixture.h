@@ -73,6 +73,7 @@ protected:
         Train::reset();
         Train_rs::reset();
         P::resetPassengers();
+        P::unbindHooks();
         makeMap(100, 256);
         s_book = &book;
         s_msgs.clear();
@@ -92,6 +93,7 @@ protected:
     }
     void TearDown() override {
         P::resetPassengers();
+        P::unbindHooks();
         Train::reset();
         Train_rs::reset();
         MainCanvasRail::resetRail();
