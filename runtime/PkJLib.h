@@ -137,6 +137,9 @@ public:
     static int compareVector(std::vector<int32_t>& a, std::vector<int32_t>& b);
     static int64_t sqrt_sqw(int64_t a);
     static int64_t sqrti_sqw_up(int64_t a);
+    // The same results as sqrti_sqw_up for every 64-bit input, in 64-bit arithmetic after a
+    // double-precision first guess.
+    static int64_t sqrtUp(int64_t a);
     static float sqrt_f(float f);
 
     // Angles in degrees from +x towards +y; -1 for the zero vector.

@@ -58,13 +58,6 @@ struct ByAcceleration {
     int64_t ceilDiv(int64_t x) const { return div(x + a - 1); }
 };
 
-void chargeIncomes(int ti, int64_t c) {
-    Sub::m_la[kRunningCostOwed] += c;
-    Train::m_IncomeD[at(ti)] -= c;
-    Train::m_IncomeM[at(ti)] -= c;
-    Train::m_IncomeY[at(ti)] -= c;
-}
-
 int64_t clampToInt64(i128 v) {
     if (v > INT64_MAX) return INT64_MAX;
     if (v < INT64_MIN) return INT64_MIN;
@@ -89,15 +82,87 @@ State snapshot(int ti) {
             Train::m_ac[i], Train_rs::m_ari[p], Train_rs::m_arp[p]};
 }
 
-// The speed cap of getMaxSP_um, inlined into the per-sub-step loops.
+// Raw views of the per-train and per-car arrays for the loops that visit every train at every
+// sub-step. Nothing in the step resizes them, and through the vectors every byte-wide store
+// would make the compiler fetch each array's storage again.
+struct Trains {
+    int16_t* no;
+    int8_t* rc;
+    int16_t* rs;
+    int16_t* re;
+    int16_t* nf;
+    int64_t* np;
+    int32_t* sp;
+    int8_t* ac;
+    int8_t* typ;
+    int32_t* next;
+    int64_t* incD;
+    int64_t* incM;
+    int64_t* incY;
+    int size;
+    // Cars
+    int16_t* link;
+    int16_t* ari;
+    int64_t* arp;
+    int32_t cars;
+    size_t links;
+
+    static Trains now() {
+        return {Train::m_n.data(),          Train::m_rc.data(),      Train::m_rs.data(),
+                Train::m_re.data(),         Train::m_NF.data(),      Train::m_NP.data(),
+                Train::m_SP.data(),         Train::m_ac.data(),      Train::m_Typ.data(),
+                Train::m_iNextCount.data(), Train::m_IncomeD.data(), Train::m_IncomeM.data(),
+                Train::m_IncomeY.data(),    Train::size(),           Train_rs::m_ac.data(),
+                Train_rs::m_ari.data(),     Train_rs::m_arp.data(),  Train_rs::size(),
+                Train_rs::m_ac.size()};
+    }
+    bool arranged(size_t i) const { return no[i] != -1 && nf[i] != Train::NF_NOT_PLACED; }
+    // Train_rs::isValid
+    bool isCar(int32_t c) const {
+        return c >= 0 && c < cars && static_cast<size_t>(c) * 2 < links &&
+               link[static_cast<size_t>(c) * 2] != Train_rs::FREE;
+    }
+    // Train::getMaxSP_km of a valid train
+    int topSpeed(size_t i) const {
+        const int t = typ[i];
+        return t >= 0 && t < Train::SPEC_SPEEDS ? Train::m_swSpecSpeed[t] * 10 : 0;
+    }
+    // The speed cap of getMaxSP_um for a placed train.
+    int32_t cap(size_t i) const {
+        const int64_t sc = Train::m_timesc;
+        if (ac[i] == 3) return static_cast<int32_t>(150 * sc);
+        const int32_t lead = rs[i];
+        const int km = std::min(
+            topSpeed(i), isCar(lead) ? Rail::getMaxSP_km(ari[static_cast<size_t>(lead) * 2]) : 0);
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{km} * sc, INT32_MAX));
+    }
+    void charge(size_t i, int64_t c) const {
+        Sub::m_la[kRunningCostOwed] += c;
+        incD[i] -= c;
+        incM[i] -= c;
+        incY[i] -= c;
+    }
+};
+
+// The speed cap of getMaxSP_um.
 inline int32_t speedCap(int ti) {
     if (!Train::isValid(ti)) return 0;
-    const int64_t sc = Train::m_timesc;
-    if (Train::m_ac[at(ti)] == 3) return static_cast<int32_t>(150 * sc);
-    const int32_t lead = Train::m_rs[at(ti)];
-    const int km = std::min(Train::getMaxSP_km(ti),
-                            Train_rs::isValid(lead) ? Train_rs::getRailMaxSP_km(lead) : 0);
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{km} * sc, INT32_MAX));
+    return Trains::now().cap(at(ti));
+}
+
+// Moves every point of the cars from ed forward by l; whether the passes have something to
+// settle. Most calls leave every point on its segment, or only the leading one at its end,
+// which the train routes itself.
+bool shiftCars(const Trains& t, int32_t ed, int64_t l) {
+    bool moved = false;
+    size_t k = 0;
+    for (int32_t c = ed; t.isCar(c) && k < Train_rs::MAX_COMPOSE; c = t.link[at(c) * 2], k++) {
+        int64_t* p = &t.arp[at(c) * 2];
+        p[0] -= l;
+        p[1] -= l;
+        moved = moved || p[1] <= 0 || (p[0] <= 0 && t.isCar(t.link[at(c) * 2]));
+    }
+    return moved;
 }
 
 // The events of the current sub-steps, kept between calls so that the step does not allocate.
@@ -132,8 +197,18 @@ int64_t MainCanvasMove::advanceTrain(int64_t ft) {
             for (int ti = 0; ti < Train::size(); ti++)
                 if (Train::isArrange(ti)) before[at(ti)] = snapshot(ti);
         }
-        for (int ti = 0; ti < Train::size(); ti++)
-            if (Train::isArrange(ti)) handleTrain(ti);
+        Trains t = Trains::now();
+        for (int ti = 0; ti < t.size; ti++) {
+            // Most trains are between events: that case of handleTrain, without the call.
+            const size_t i = at(ti);
+            if (!t.arranged(i) || t.sp[i] < 0) continue;
+            if (t.arp[at(t.rs[i]) * 2] > 0 && t.np[i] > 0) {
+                if (t.ac[i] == 5 && t.sp[i] == 0) t.ac[i] = 1;
+                continue;
+            }
+            handleTrain(ti);
+            t = Trains::now(); // the hooks it calls are not ours
+        }
         if (!still) continue;
         // A train that is at its event and that its handling left as it was cannot move this
         // instant: it stands like a train before a held section and is looked at again later.
@@ -164,52 +239,65 @@ void MainCanvasMove::nextCount(int64_t ft, std::vector<int64_t>& out) {
         ft -= n;
         out[0] += n;
         Sub::m_la[kClock] += 8 * n;
-        for (int ti = 0; ti < Train::size(); ti++) {
-            if (!Train::isArrange(ti)) continue;
+        // Spans and rates of any game setting keep the distance far inside 64 bits; the
+        // 128-bit form stays for whatever else a caller passes.
+        const bool narrow = n < (int64_t{1} << 24) && acc <= 2048;
+        const Trains t = Trains::now();
+        for (int ti = 0; ti < t.size; ti++) {
             const size_t i = at(ti);
-            Train::m_iNextCount[i] =
-                static_cast<int32_t>(std::max<int64_t>(0, int64_t{Train::m_iNextCount[i]} - n));
-            if (Train::m_SP[i] < 0) {
-                if (!Train::isYard(ti)) chargeIncomes(ti, 8 * n);
-                const int64_t sp = int64_t{Train::m_SP[i]} + n;
+            if (!t.arranged(i)) continue;
+            t.next[i] = static_cast<int32_t>(std::max<int64_t>(0, int64_t{t.next[i]} - n));
+            if (t.sp[i] < 0) {
+                // isYard asks for a platform stop first: most standing trains are not at one.
+                if (!(t.np[i] == 0 && t.nf[i] >= 0 && Train::isYard(ti))) t.charge(i, 8 * n);
+                const int64_t sp = int64_t{t.sp[i]} + n;
                 if (sp >= 0) {
-                    Train::m_SP[i] = 0;
-                    if (Train::m_NF[i] >= 0)
+                    t.sp[i] = 0;
+                    if (t.nf[i] >= 0)
                         Train::leave(ti, static_cast<int32_t>(Sub::m_la[kClock] % Train::WEEK_MS));
                     out.push_back(ti);
                 } else {
-                    Train::m_SP[i] = static_cast<int32_t>(sp);
+                    t.sp[i] = static_cast<int32_t>(sp);
                 }
                 continue;
             }
-            int64_t rate = int64_t{Train::getMaxSP_km(ti)} * (Train::m_rc[i] + 2) / 512;
+            int64_t rate = int64_t{t.topSpeed(i)} * (t.rc[i] + 2) / 512;
             int64_t a = 0;
-            const int64_t v = Train::m_SP[i];
-            if (Train::m_ac[i] == 5) {
+            const int64_t v = t.sp[i];
+            if (t.ac[i] == 5) {
                 rate = 0;
                 a = -acc;
-                Train::m_SP[i] = static_cast<int32_t>(std::max<int64_t>(0, v + a * n));
+                t.sp[i] = static_cast<int32_t>(std::max<int64_t>(0, v + a * n));
             } else {
-                const int32_t cap = speedCap(ti);
-                if (Train::m_SP[i] > cap) Train::m_SP[i] = cap;
-                if (Train::m_SP[i] < cap && Train::m_ac[i] != 4) {
-                    if (Train::m_ac[i] == 2) Train::m_ac[i] = 1;
+                const int32_t cap = t.cap(i);
+                if (t.sp[i] > cap) t.sp[i] = cap;
+                if (t.sp[i] < cap && t.ac[i] != 4) {
+                    if (t.ac[i] == 2) t.ac[i] = 1;
                     a = acc;
                     rate *= 2;
-                    const int64_t sp = std::min<int64_t>(cap, Train::m_SP[i] + a * n);
-                    Train::m_SP[i] = static_cast<int32_t>(sp);
+                    const int64_t sp = std::min<int64_t>(cap, t.sp[i] + a * n);
+                    t.sp[i] = static_cast<int32_t>(sp);
                     if (sp == cap) {
-                        Train::m_ac[i]++;
-                        if (Train::m_ac[i] == 4) {
-                            Train::searchForm_setNP(ti, Train::m_NF[i]);
+                        t.ac[i]++;
+                        if (t.ac[i] == 4) {
+                            Train::searchForm_setNP(ti, t.nf[i]);
                             Train::searchForm_checkBD(ti, false);
                         }
                     }
                 }
             }
-            const i128 l = i128{v} * n + i128{a} * n * n / 2;
-            if (advance(ti, clampToInt64(l))) out.push_back(ti);
-            chargeIncomes(ti, rate * n * 8);
+            const int64_t l =
+                narrow ? v * n + a * n * n / 2 : clampToInt64(i128{v} * n + i128{a} * n * n / 2);
+            if (l <= 0) {
+                out.push_back(ti);
+            } else {
+                // advance, on the views
+                const int64_t d = std::min(l, t.np[i]);
+                t.np[i] -= d;
+                if (shiftCars(t, t.re[i], d)) settle_rs(t.re[i], ti);
+                if (t.arp[at(t.rs[i]) * 2] <= 0 || t.np[i] <= 0) out.push_back(ti);
+            }
+            t.charge(i, rate * n * 8);
         }
         if (out.size() > 1 || n == 0) break;
     }
@@ -226,18 +314,7 @@ bool MainCanvasMove::advance(int ti, int64_t l) {
 }
 
 void MainCanvasMove::advance_rs(int32_t ed, int64_t l, int ti) {
-    // Most calls leave every point on its segment, or only the leading one at its end, which
-    // the train routes itself: nothing for the passes to change.
-    bool moved = false;
-    size_t k = 0;
-    for (int32_t c = ed; Train_rs::isValid(c) && k < Train_rs::MAX_COMPOSE;
-         c = Train_rs::m_ac[at(c) * 2], k++) {
-        int64_t* p = &Train_rs::m_arp[at(c) * 2];
-        p[0] -= l;
-        p[1] -= l;
-        moved = moved || p[1] <= 0 || (p[0] <= 0 && Train_rs::isValid(Train_rs::m_ac[at(c) * 2]));
-    }
-    if (moved) settle_rs(ed, ti);
+    if (shiftCars(Trains::now(), ed, l)) settle_rs(ed, ti);
 }
 
 int32_t MainCanvasMove::getMaxSP_um(int ti) {
@@ -247,56 +324,69 @@ int32_t MainCanvasMove::getMaxSP_um(int ti) {
 int64_t MainCanvasMove::researchNextCount(int64_t ms) {
     const int64_t acc = Train::getAcceleration();
     const ByAcceleration by(acc);
-    for (int ti = 0; ti < Train::size(); ti++) {
-        if (!Train::isArrange(ti)) continue;
+    const bool narrow = acc <= 2048;
+    const Trains t = Trains::now();
+    for (int ti = 0; ti < t.size; ti++) {
         const size_t i = at(ti);
-        if (Train::m_iNextCount[i] > 0) {
-            ms = std::min<int64_t>(ms, Train::m_iNextCount[i]);
+        if (!t.arranged(i)) continue;
+        if (t.next[i] > 0) {
+            ms = std::min<int64_t>(ms, t.next[i]);
             continue;
         }
-        if (Train::m_SP[i] < 0) {
-            ms = std::min<int64_t>(ms, -int64_t{Train::m_SP[i]});
+        if (t.sp[i] < 0) {
+            ms = std::min<int64_t>(ms, -int64_t{t.sp[i]});
             continue;
         }
-        const int32_t cap = speedCap(ti);
-        int64_t d = int64_t{cap} - Train::m_SP[i];
+        const int32_t cap = t.cap(i);
+        int64_t d = int64_t{cap} - t.sp[i];
         if (d < 0) {
             d = 0;
-            Train::m_SP[i] = cap;
-            if (Train::m_ac[i] == 4) {
-                Train::m_NF[i] = Train::NF_NONE;
-                Train::m_NP[i] = 0;
+            t.sp[i] = cap;
+            if (t.ac[i] == 4) {
+                t.nf[i] = Train::NF_NONE;
+                t.np[i] = 0;
                 Train::searchForm(ti);
-            } else if (Train::m_ac[i] == 5) {
+            } else if (t.ac[i] == 5) {
                 Train::searchForm_checkBD(ti, true);
             }
         }
-        const int64_t L = std::min({frontDistance(ti), Train::m_NP[i], kMaxEventSpan});
+        const int64_t L = std::min({t.arp[at(t.rs[i]) * 2], t.np[i], kMaxEventSpan});
         if (L <= 0) return 0;
-        const int64_t sp = Train::m_SP[i];
+        const int64_t sp = t.sp[i];
         int64_t a = acc;
         if (a <= 0) continue; // no time scale set: nothing can move
-        if (Train::m_ac[i] == 5) {
+        if (t.ac[i] == 5) {
             // At least one tick: a train slower than one tick's braking stops within it.
             ms = std::min(ms, std::max<int64_t>(1, by.div(sp)));
             a = -a;
         } else if (d == 0) {
             if (sp == 0) continue; // a cap of 0 never brings it anywhere
-            const int64_t t = ceilDiv(L, sp);
-            ms = std::min(ms, t);
-            if (t < INT32_MAX) Train::m_iNextCount[i] = static_cast<int32_t>(t);
+            const int64_t tc = ceilDiv(L, sp);
+            ms = std::min(ms, tc);
+            if (tc < INT32_MAX) t.next[i] = static_cast<int32_t>(tc);
             continue;
         } else {
             ms = std::min(ms, by.ceilDiv(d));
         }
-        const i128 E = i128{2} * L * a + i128{sp} * sp;
-        const i128 f = i128{ms} * a + sp;
-        const i128 F = f * f;
-        if ((a > 0 && F <= E) || (a < 0 && F > E)) continue;
-        const int64_t root = PkJLib::sqrti_sqw_up(static_cast<int64_t>(E));
-        const int64_t t = a > 0 && root >= sp ? by.ceilDiv(root - sp) : ceilDiv(root - sp, a);
-        ms = std::max<int64_t>(1, std::min(ms, t));
-        Train::m_iNextCount[i] = static_cast<int32_t>(std::clamp<int64_t>(t, 0, INT32_MAX - 1));
+        int64_t E64 = 0;
+        if (narrow && ms >= 0) {
+            // |a| <= 2048, L <= 2^40 and the speeds below 2^31: E < 2^63, and ms, cut to the
+            // time to the cap or to a halt, keeps |f| below 2^31 + 2^11.
+            E64 = 2 * L * a + sp * sp;
+            const int64_t f = ms * a + sp;
+            const int64_t F = f * f;
+            if ((a > 0 && F <= E64) || (a < 0 && F > E64)) continue;
+        } else {
+            const i128 E = i128{2} * L * a + i128{sp} * sp;
+            const i128 f = i128{ms} * a + sp;
+            const i128 F = f * f;
+            if ((a > 0 && F <= E) || (a < 0 && F > E)) continue;
+            E64 = static_cast<int64_t>(E);
+        }
+        const int64_t root = PkJLib::sqrtUp(E64);
+        const int64_t tc = a > 0 && root >= sp ? by.ceilDiv(root - sp) : ceilDiv(root - sp, a);
+        ms = std::max<int64_t>(1, std::min(ms, tc));
+        t.next[i] = static_cast<int32_t>(std::clamp<int64_t>(tc, 0, INT32_MAX - 1));
     }
     return ms;
 }

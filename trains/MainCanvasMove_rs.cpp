@@ -1,4 +1,5 @@
 // Moving the cars along the track, entering segments, turning back and holding sections.
+#include "rail/BlockView.h"
 #include "rail/Heisoku.h"
 #include "rail/Rail.h"
 #include "trains/MainCanvasMove.h"
@@ -30,7 +31,7 @@ struct Sections {
 
 // Sections under the points of the train from car st, each once; the front point of st is
 // left out with skipLead.
-void sectionsUnder(int32_t st, Sections& out, bool skipLead = false) {
+void sectionsUnder(const BlockView& b, int32_t st, Sections& out, bool skipLead = false) {
     out.n = 0;
     int32_t c = st;
     int32_t last = -1; // a point on the same segment as the one before adds nothing
@@ -39,53 +40,40 @@ void sectionsUnder(int32_t st, Sections& out, bool skipLead = false) {
             const int32_t r = Train_rs::m_ari[p];
             if (r == last) continue;
             last = r;
-            const int32_t s = Rail::getHS(r);
+            const int32_t s = b.hs(r);
             if (s >= 0 && !out.has(s)) out.s[out.n++] = s;
         }
         c = Train_rs::m_ac[at(c) * 2 + 1];
     }
 }
 
-bool heldByOther(int ti, const Sections& secs) {
+bool heldByOther(const BlockView& b, int ti, const Sections& secs) {
     for (int32_t s : secs) {
-        const int32_t h = Heisoku::getTI(s);
+        const int32_t h = b.holder(s);
         if (h >= 0 && h != ti) return true;
     }
     return false;
 }
 
-void claim(int ti, const Sections& secs) {
+void claim(const BlockView& b, int ti, const Sections& secs) {
     for (int32_t s : secs)
-        if (Heisoku::getTI(s) < 0) Heisoku::setTI(s, ti);
+        if (b.holder(s) < 0) b.hold(s, ti);
 }
 
 // The train gives up what it held under its old points and is not under any more.
-void releaseLeft(int ti, const Sections& old, const Sections& now) {
+void releaseLeft(const BlockView& b, int ti, const Sections& old, const Sections& now) {
     for (int32_t s : old)
-        if (Heisoku::getTI(s) == ti && !now.has(s)) Heisoku::setTI(s, -1);
+        if (b.holder(s) == ti && !now.has(s)) b.hold(s, -1);
 }
 
 // Point references of a train, two per car.
 using Refs = std::array<int16_t, Train_rs::MAX_COMPOSE * 2>;
 
-// Sections under the points of n cars given last car first (two references each), in the
-// order sectionsUnder meets them from the leading car.
-void sectionsOf(const int16_t* refs, size_t n, Sections& out) {
-    out.n = 0;
-    int32_t last = -1;
-    for (size_t k = n; k-- > 0;)
-        for (size_t p = k * 2; p < k * 2 + 2; p++) {
-            if (refs[p] == last) continue;
-            last = refs[p];
-            const int32_t s = Rail::getHS(last);
-            if (s >= 0 && !out.has(s)) out.s[out.n++] = s;
-        }
-}
-
 // Scratch lists, kept between calls so that the step does not allocate.
 Sections s_old, s_now;
 std::array<int32_t, Train_rs::MAX_COMPOSE> s_cars;
-Refs s_refs, s_refsNow;
+Refs s_refs;
+std::array<int32_t, Train_rs::MAX_COMPOSE * 2> s_hsNow;
 
 } // namespace
 
@@ -107,7 +95,8 @@ void MainCanvasMove::settle_rs(int32_t ed, int ti) {
         refs[k * 2] = Train_rs::m_ari[at(cars[k]) * 2];
         refs[k * 2 + 1] = Train_rs::m_ari[at(cars[k]) * 2 + 1];
     }
-    if (!linked) sectionsUnder(lead, s_old);
+    const BlockView b;
+    if (!linked) sectionsUnder(b, lead, s_old);
     // Each pass settles at least one point; a bound keeps a broken chain from spinning.
     const size_t passes = n * 2 + 4;
     for (size_t k = 0; k < passes && advance_main(ed); k++) {
@@ -118,56 +107,72 @@ void MainCanvasMove::settle_rs(int32_t ed, int ti) {
                   refs[k * 2 + 1] != Train_rs::m_ari[at(cars[k]) * 2 + 1];
     if (!changed) return;
     if (linked) {
-        Refs& now = s_refsNow;
-        bool sameSections = true;
-        for (size_t k = 0; k < n * 2; k++) {
-            now[k] = Train_rs::m_ari[at(cars[k / 2]) * 2 + k % 2];
-            sameSections =
-                sameSections && (now[k] == refs[k] || Rail::getHS(now[k]) == Rail::getHS(refs[k]));
+        // Point by point, in the order the section lists would meet them (leading car first):
+        // a section met a second time is already settled, so no list of distinct ones is
+        // needed. What is given up goes first, as with the lists.
+        std::array<int32_t, Train_rs::MAX_COMPOSE* 2>& hsNow = s_hsNow;
+        const size_t points = n * 2;
+        for (size_t k = 0; k < points; k++)
+            hsNow[k] = b.hs(Train_rs::m_ari[at(cars[k / 2]) * 2 + k % 2]);
+        const auto under = [&](int32_t s) {
+            for (size_t k = 0; k < points; k++)
+                if (hsNow[k] == s) return true;
+            return false;
+        };
+        for (size_t p = points; p-- > 0;) {
+            const size_t q = p ^ 1; // front point of a car before its rear
+            if (refs[q] == Train_rs::m_ari[at(cars[q / 2]) * 2 + q % 2]) continue;
+            const int32_t s = b.hs(refs[q]);
+            if (s >= 0 && b.holder(s) == ti && !under(s)) b.hold(s, -1);
         }
-        sectionsOf(now.data(), n, s_now);
-        // Every point still in the section it was in: nothing to give up.
-        if (sameSections) {
-            claim(ti, s_now);
-            return;
+        for (size_t p = points; p-- > 0;) {
+            const int32_t s = hsNow[p ^ 1];
+            if (s >= 0 && b.holder(s) < 0) b.hold(s, ti);
         }
-        sectionsOf(refs.data(), n, s_old);
-    } else {
-        sectionsUnder(lead, s_now);
+        return;
     }
-    releaseLeft(ti, s_old, s_now);
-    claim(ti, s_now);
+    sectionsUnder(b, lead, s_now);
+    releaseLeft(b, ti, s_old, s_now);
+    claim(b, ti, s_now);
 }
 
 bool MainCanvasMove::advance_main(int32_t ed) {
+    // The car arrays through their storage: the calls below never resize them.
+    int16_t* const link = Train_rs::m_ac.data();
+    int16_t* const ari = Train_rs::m_ari.data();
+    int64_t* const arp = Train_rs::m_arp.data();
+    const int32_t cars = Train_rs::size();
+    const size_t links = Train_rs::m_ac.size();
+    const auto isCar = [&](int32_t c) {
+        return c >= 0 && c < cars && at(c) * 2 < links && link[at(c) * 2] != Train_rs::FREE;
+    };
     bool changed = false;
     size_t guard = 0;
-    for (int32_t c = ed; Train_rs::isValid(c) && guard < Train_rs::MAX_COMPOSE;
-         c = Train_rs::m_ac[at(c) * 2], guard++) {
+    for (int32_t c = ed; isCar(c) && guard < Train_rs::MAX_COMPOSE; c = link[at(c) * 2], guard++) {
         const size_t f = at(c) * 2, r = f + 1;
-        if (Train_rs::m_arp[r] <= 0) {
-            const int32_t t = Train_rs::m_ari[r] ^ Rail::DIR;
+        if (arp[r] <= 0) {
+            const int32_t t = ari[r] ^ Rail::DIR;
             const int32_t c0 = Rail::getConnect(t, 0);
             const int32_t c1 = Rail::getConnect(t, 1);
             if (c0 >= 0 && c1 >= 0) {
                 // Behind a junction the rear follows its own front, whichever way it went.
-                Train_rs::m_ari[r] = Train_rs::m_ari[f];
-                Train_rs::m_arp[r] = Train_rs::m_arp[f] + Train_rs::LENGTH_UM;
+                ari[r] = ari[f];
+                arp[r] = arp[f] + Train_rs::LENGTH_UM;
                 changed = true;
             } else if (c0 >= 0) {
-                Train_rs::m_ari[r] = static_cast<int16_t>(c0 ^ Rail::DIR);
-                Train_rs::m_arp[r] += Rail::length_um(c0);
+                ari[r] = static_cast<int16_t>(c0 ^ Rail::DIR);
+                arp[r] += Rail::length_um(c0);
                 changed = true;
             }
         }
-        if (Train_rs::m_arp[f] <= 0) {
-            const int32_t front = Train_rs::m_ac[f];
-            if (!Train_rs::isValid(front)) break; // the leading point is routed by the train
+        if (arp[f] <= 0) {
+            const int32_t front = link[f];
+            if (!isCar(front)) break; // the leading point is routed by the train
             const size_t fr = at(front) * 2 + 1;
-            const int64_t p = Train_rs::m_arp[fr] + Train_rs::GAP_UM;
-            if (Train_rs::m_ari[f] != Train_rs::m_ari[fr] || Train_rs::m_arp[f] != p) {
-                Train_rs::m_ari[f] = Train_rs::m_ari[fr];
-                Train_rs::m_arp[f] = p;
+            const int64_t p = arp[fr] + Train_rs::GAP_UM;
+            if (ari[f] != ari[fr] || arp[f] != p) {
+                ari[f] = ari[fr];
+                arp[f] = p;
                 changed = true;
             }
         }
@@ -192,29 +197,30 @@ bool MainCanvasMove::moveRail_rs(int ti, int32_t st, int32_t rb) {
     // Only the leading point moves: the sections before and after differ at most in the one
     // under it, so the rest is gathered once.
     Sections& rest = s_old;
-    sectionsUnder(st, rest, true);
-    const int32_t was = Rail::getHS(Train_rs::m_ari[f]);
-    const int32_t now = Rail::getHS(rb);
+    const BlockView b;
+    sectionsUnder(b, st, rest, true);
+    const int32_t was = b.hs(Train_rs::m_ari[f]);
+    const int32_t now = b.hs(rb);
     if (now >= 0) {
-        const int32_t h = Heisoku::getTI(now);
+        const int32_t h = b.holder(now);
         if (h >= 0 && h != ti) return false;
     }
-    if (heldByOther(ti, rest)) return false;
+    if (heldByOther(b, ti, rest)) return false;
     Train_rs::m_ari[f] = static_cast<int16_t>(rb);
     Train_rs::m_arp[f] += Rail::length_um(rb);
-    if (was >= 0 && was != now && !rest.has(was) && Heisoku::getTI(was) == ti)
-        Heisoku::setTI(was, -1);
-    if (now >= 0 && Heisoku::getTI(now) < 0) Heisoku::setTI(now, ti);
+    if (was >= 0 && was != now && !rest.has(was) && b.holder(was) == ti) b.hold(was, -1);
+    if (now >= 0 && b.holder(now) < 0) b.hold(now, ti);
     for (int32_t s : rest)
-        if (s != now && Heisoku::getTI(s) < 0) Heisoku::setTI(s, ti);
+        if (s != now && b.holder(s) < 0) b.hold(s, ti);
     return true;
 }
 
 bool MainCanvasMove::setHeisoku(int ti, int32_t st, bool bs) {
     Sections secs;
-    sectionsUnder(st, secs);
-    const bool free = !heldByOther(ti, secs);
-    if (bs) claim(ti, secs);
+    const BlockView b;
+    sectionsUnder(b, st, secs);
+    const bool free = !heldByOther(b, ti, secs);
+    if (bs) claim(b, ti, secs);
     return free;
 }
 
