@@ -339,7 +339,8 @@ void MainCanvasPassenger::takeTrain(int32_t n) {
     if (!Train::isValid(n) || Train::isTestRun(n)) return;
     const int32_t st = Form::getSt(Train::m_NF[at(n)]);
     if (!Station::isValid(st)) return;
-    const std::vector<int32_t> r = Traveler::takeTrain(n);
+    int32_t r[3];
+    Traveler::takeTrain(n, r);
     Station::m_PTM[at(st)] = addSat(Station::m_PTM[at(st)], r[0]);
     int32_t& pdh = Station::m_PDH[at(st)];
     int32_t& pdo = Station::m_PDO[at(st)];
@@ -391,7 +392,8 @@ void MainCanvasPassenger::trainGetOff(int32_t n, int32_t st) {
     for (std::vector<int64_t>* v : {&Train::m_IncomeD, &Train::m_IncomeM, &Train::m_IncomeY})
         (*v)[at(n)] = PkJLib::wrapAdd((*v)[at(n)], inc);
 
-    const std::vector<int32_t> r = Traveler::trainGetOff(n, st);
+    int32_t r[3];
+    Traveler::trainGetOff(n, st, r);
     if (Station::isValid(st)) {
         Station::m_PTM[at(st)] = addSat(Station::m_PTM[at(st)], r[0]);
         Station::m_PDH[at(st)] = addSat(Station::m_PDH[at(st)], r[1]);

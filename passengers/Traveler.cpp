@@ -477,12 +477,16 @@ void Traveler::step(int32_t n) {
     m_sbDTI[at(n)] = static_cast<int8_t>(leg);
     m_sbTRI[at(n)] = static_cast<int8_t>(e);
     if (here >= 0) {
-        // What derive() would find, known already.
+        // What derive() and setFT() would do, known already.
         s_unit[at(n)] = Unit{};
         s_unit[at(n)].lim = here;
-    } else {
-        derive(n);
+        m_sdwFT[at(n)] = ft;
+        s_sync[at(n)] = s_clock;
+        s_due[at(n)] = s_clock + (int64_t{here} - ft);
+        enqueue(n);
+        return;
     }
+    derive(n);
     setFT(n, ft);
 }
 
@@ -553,7 +557,9 @@ const Traveler::Record& Traveler::record(int32_t ti) {
 // Every train the index may not know as it is: new ones, and those told about.
 void Traveler::refreshRecords() {
     if (s_records.size() < static_cast<size_t>(Train::size())) record(Train::size() - 1);
-    std::vector<int32_t> dirty;
+    // Both lists keep their room: a train is told about at every stop.
+    static std::vector<int32_t> dirty;
+    dirty.clear();
     dirty.swap(s_dirty);
     std::sort(dirty.begin(), dirty.end());
     dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
@@ -583,9 +589,10 @@ std::vector<std::pair<int32_t, int64_t>> Traveler::arrivalsFrom(int32_t n, int32
     return out;
 }
 
-void Traveler::arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t, int64_t>>& out) {
+void Traveler::arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t, int64_t>>& out,
+                            bool inService) {
     out.clear();
-    if (!Train::isService(n)) return;
+    if (!inService && !Train::isService(n)) return;
     const size_t b = at(n) * Train::DIA;
     auto next = [&](int e) {
         const int f = e + 1;
@@ -720,6 +727,17 @@ void Traveler::listAdd(int32_t st, int32_t u) {
 bool Traveler::isBookkeepingSound() {
     ensure();
     refreshRecords();
+    // What each unit keeps of its destination, and the step of a unit on foot.
+    for (int32_t n = 0; n < size(); n++) {
+        if (!isValid(n)) continue;
+        const Unit kept = s_unit[at(n)];
+        derive(n);
+        const Unit fresh = s_unit[at(n)];
+        s_unit[at(n)] = kept;
+        if (kept.st != fresh.st || kept.nx != fresh.nx || kept.lim != fresh.lim) return false;
+        if (!isTrainLeg(n) && s_due[at(n)] != s_sync[at(n)] + (int64_t{kept.lim} - m_sdwFT[at(n)]))
+            return false;
+    }
     if (s_formSt == Form::m_st)
         for (size_t st = 0; st < s_calling.size(); st++) {
             const Calling c = s_calling[st];
@@ -750,11 +768,17 @@ bool Traveler::isBookkeepingSound() {
 // ---- records ----
 
 std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
+    int32_t r[3];
+    takeTrain(ti, r);
+    return {r[0], r[1], r[2]};
+}
+
+void Traveler::takeTrain(int32_t ti, int32_t r[3]) {
     ensure();
-    std::vector<int32_t> r{0, 0, 0};
-    if (!Train::isValid(ti)) return r;
+    r[0] = r[1] = r[2] = 0;
+    if (!Train::isValid(ti)) return;
     const int32_t st = Form::getSt(Train::m_NF[at(ti)]);
-    if (!Station::isValid(st)) return r;
+    if (!Station::isValid(st)) return;
     WaitingRide& wr = Station::m_wrT[at(st)];
     // The waiting units, highest first, each with the last slot of the list that names it,
     // read from the list itself when its copy cannot be used.
@@ -778,10 +802,10 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
         bool any = false;
         for (const WaitGroup& g : copy->groups)
             any = any || !g.units.empty();
-        if (!any) return r;
+        if (!any) return;
     } else {
         readList();
-        if (waitingHere.empty()) return r;
+        if (waitingHere.empty()) return;
     }
 
     const StandingAtPlatform standing(ti);
@@ -799,7 +823,7 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
     static std::vector<std::vector<std::pair<int32_t, int64_t>>> arr;
     if (arr.size() < calling.size()) arr.resize(calling.size());
     for (size_t k = 0; k < calling.size(); k++)
-        arrivalsInto(calling[k], st, arr[k]);
+        arrivalsInto(calling[k], st, arr[k], true);
     // The units whose quickest train this is, highest first, and their slots.
     static std::vector<std::pair<int32_t, int32_t>> mine;
     mine.clear();
@@ -881,8 +905,22 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
             wr.delTraveler(u);
         boarded = true;
         m_sbTRI[at(u)] = static_cast<int8_t>(e + 1);
-        derive(u);
-        setFT(u, -1 - ti);
+        // What derive() and setFT() would do for a unit staying on its train leg, without
+        // the calls; anything else goes the long way.
+        int typ = -1;
+        const int16_t* re = legEntries(di, m_sbDTI[at(u)], typ);
+        m_sdwFT[at(u)] = -1 - ti;
+        s_sync[at(u)] = s_clock;
+        if (re && typ == Transfer::TRAIN) {
+            Unit& un = s_unit[at(u)];
+            un.lim = TRAIN_LEG;
+            un.st = static_cast<int16_t>(entryStation(re, typ, e + 1));
+            un.nx = static_cast<int16_t>(entryStation(re, typ, e + 2));
+            s_due[at(u)] = kNone;
+        } else {
+            derive(u);
+            schedule(u);
+        }
         addRider(ti, u);
         r[0] += k;
         if (e == 0) r[Map::isHouse(Destination::getTypeStart(di)) ? 1 : 2] += k;
@@ -902,13 +940,18 @@ std::vector<int32_t> Traveler::takeTrain(int32_t ti) {
                 .push_back({static_cast<int16_t>(c), static_cast<uint16_t>(slot)});
         }
     }
-    return r;
 }
 
 std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
+    int32_t r[3];
+    trainGetOff(ti, st, r);
+    return {r[0], r[1], r[2]};
+}
+
+void Traveler::trainGetOff(int32_t ti, int32_t st, int32_t r[3]) {
     ensure();
-    std::vector<int32_t> r{0, 0, 0};
-    if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return r;
+    r[0] = r[1] = r[2] = 0;
+    if (ti < 0 || static_cast<size_t>(ti) >= s_riders.size()) return;
     static std::vector<int32_t> off;
     off.clear();
     // The riders who stay, in one pass.
@@ -930,7 +973,10 @@ std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
         unload(ti, p);
         r[0] += p;
         if (s_unit[at(u)].nx >= 0) {
-            setFT(u, WAITING);
+            // setFT() for a unit on a train leg, which is never due while it waits.
+            m_sdwFT[at(u)] = WAITING;
+            s_sync[at(u)] = s_clock;
+            s_due[at(u)] = kNone;
             listAdd(st, u);
             continue;
         }
@@ -944,7 +990,6 @@ std::vector<int32_t> Traveler::trainGetOff(int32_t ti, int32_t st) {
         derive(u);
         setFT(u, 0);
     }
-    return r;
 }
 
 void Traveler::setTrainNonPlacement(int32_t ti) {

@@ -51,9 +51,11 @@ public:
     // Units waiting at train ti's station whose quickest train to their next station is ti
     // board it: {persons boarded, of which started at a house, of which started elsewhere}.
     static std::vector<int32_t> takeTrain(int32_t ti);
+    static void takeTrain(int32_t ti, int32_t counts[3]); // the same, for every stop
     // Units riding ti whose current station is st leave it: {persons alighted, of which end
     // at a house, of which end elsewhere}; those who change trains wait at st.
     static std::vector<int32_t> trainGetOff(int32_t ti, int32_t st);
+    static void trainGetOff(int32_t ti, int32_t st, int32_t counts[3]); // the same, for every stop
     // Units riding ti are freed and ti is taken off the track.
     static void setTrainNonPlacement(int32_t ti);
     // The same for every train with a point on segment rn, on every fifth entry of a removal
@@ -79,8 +81,9 @@ public:
     static uint64_t getRecordsVersion();
     // Memory held beside the five arrays.
     static size_t getBookkeepingBytes();
-    // Every copy kept for speed (the stations' waiting units by next station, the trains
-    // calling at each station) agrees with a fresh computation of it.
+    // Every copy kept for speed (what each unit keeps of its destination and its next step on
+    // foot, the stations' waiting units by next station, the trains calling at each station)
+    // agrees with a fresh computation of it.
     static bool isBookkeepingSound();
 
     static bool isValid(int32_t n) {
@@ -199,7 +202,9 @@ private:
     static void refreshRecords();
     static void setForms(int32_t ti, const std::vector<int16_t>& forms, bool add);
     static bool callsAt(const Record& r, int32_t st);
-    static void arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t, int64_t>>& out);
+    // inService: the caller has just seen that it is.
+    static void arrivalsInto(int32_t n, int32_t fs, std::vector<std::pair<int32_t, int64_t>>& out,
+                             bool inService = false);
     // Per station, the trains whose records call at one of its platforms (highest index
     // first), as the records and platforms were at s_recordsVersion and s_formSt.
     struct Calling {
