@@ -56,13 +56,6 @@ int32_t clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// A train takes nobody off by a negative load; this does, never below zero.
-void unload(int32_t ti, int32_t p) {
-    if (!Train::isValid(ti)) return;
-    int32_t& a = Train::m_iPassenger[static_cast<size_t>(ti)];
-    a = std::max(0, a - p);
-}
-
 // Boarding happens when the standing time is over; the quickest train to the next station is
 // looked up as if the boarding train still stood at its platform, which it does.
 class StandingAtPlatform {
@@ -305,7 +298,7 @@ void Traveler::remove(int32_t n) {
     if (!isValid(n)) return;
     const int32_t ti = getTrain(n);
     if (ti >= 0) {
-        unload(ti, m_swNP[at(n)]);
+        Train::removePassenger(ti, m_swNP[at(n)]);
         delRider(ti, n);
     } else if (isWaiting(n)) {
         Station::delWaitingRide(getStationIndex(n), n);
@@ -891,7 +884,7 @@ void Traveler::takeTrain(int32_t ti, int32_t r[3]) {
         if (k < p) {
             const int32_t c = createClone(u, p - k);
             if (c < 0) {
-                unload(ti, k);
+                Train::removePassenger(ti, k);
                 break;
             }
             clones.push_back({c, wr.addTraveler(c)});
@@ -970,7 +963,7 @@ void Traveler::trainGetOff(int32_t ti, int32_t st, int32_t r[3]) {
         const int32_t di = m_swDI[at(u)];
         const int leg = m_sbDTI[at(u)];
         const int32_t p = m_swNP[at(u)];
-        unload(ti, p);
+        Train::removePassenger(ti, p);
         r[0] += p;
         if (s_unit[at(u)].nx >= 0) {
             // setFT() for a unit on a train leg, which is never due while it waits.

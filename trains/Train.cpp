@@ -299,6 +299,11 @@ int Train::addPassenger(int n, int p) {
     return a;
 }
 
+void Train::removePassenger(int n, int p) {
+    if (!isValid(n)) return;
+    m_iPassenger[at(n)] = std::max(0, m_iPassenger[at(n)] - p);
+}
+
 void Train::clearPassenger() {
     std::fill(m_iPassenger.begin(), m_iPassenger.end(), 0);
 }

@@ -111,6 +111,8 @@ public:
     static int getTakeP(int n);
     static int getTakeRate(int n);
     static int addPassenger(int n, int p);
+    // Riders who leave or are freed; the count never goes below zero.
+    static void removePassenger(int n, int p);
     static void clearPassenger();
     static int64_t getValue(int ti, int ym);
     static int getGYM(int ti);

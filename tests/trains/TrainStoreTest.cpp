@@ -144,6 +144,11 @@ TEST_F(TrainStoreTest, PassengersFillUpTo255PercentOfCapacity) {
     EXPECT_EQ(Train::getTakeP(0), 1020);
     EXPECT_EQ(Train::getTakeRate(0), 255);
     EXPECT_EQ(Train::addPassenger(0, 5), 0);
+    Train::removePassenger(0, 1000);
+    EXPECT_EQ(Train::getTakeP(0), 20);
+    Train::removePassenger(0, 50); // never below zero
+    EXPECT_EQ(Train::getTakeP(0), 0);
+    Train::addPassenger(0, 7);
     Train::clearPassenger();
     EXPECT_EQ(Train::getTakeP(0), 0);
     EXPECT_EQ(Train::addPassenger(3, 5), 0);
