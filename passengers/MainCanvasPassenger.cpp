@@ -109,6 +109,7 @@ void MainCanvasPassenger::resetPassengers() {
     m_iTakeTrainNum = 0;
     s_routeMemo.clear();
     s_routeKey.clear();
+    s_routeTable.reset();
 }
 
 void MainCanvasPassenger::unbindHooks() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/J_String.h"
+#include "trains/Train.h"
 
 // The controller's passenger operations: planning trips, sending people out of houses and
 // offices every two game hours, boarding and alighting at platforms with their fares, and
@@ -114,6 +115,7 @@ private:
     // depend on has changed (s_routeKey says what they were).
     static std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> s_routeMemo;
     static std::vector<int64_t> s_routeKey;
+    static std::optional<Train::RouteTable> s_routeTable; // built at the first search
     static void checkRouteMemo();
     static std::vector<int32_t> searchRoute(int32_t a, int32_t b);
 

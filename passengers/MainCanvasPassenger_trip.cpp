@@ -42,6 +42,7 @@ void dropLegs(const std::vector<int32_t>& legs) {
 
 std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> MainCanvasPassenger::s_routeMemo;
 std::vector<int64_t> MainCanvasPassenger::s_routeKey;
+std::optional<Train::RouteTable> MainCanvasPassenger::s_routeTable;
 
 void MainCanvasPassenger::checkRouteMemo() {
     static std::vector<int64_t> k; // kept for its room: this is asked for every trip planned
@@ -54,13 +55,16 @@ void MainCanvasPassenger::checkRouteMemo() {
     k.insert(k.end(), Form::m_st.begin(), Form::m_st.end());
     if (k == s_routeKey) return;
     s_routeMemo.clear();
+    s_routeTable.reset();
     s_routeKey = k;
 }
 
 std::vector<int32_t> MainCanvasPassenger::searchRoute(int32_t a, int32_t b) {
     auto it = s_routeMemo.find({a, b});
-    if (it == s_routeMemo.end())
-        it = s_routeMemo.emplace(std::pair{a, b}, Train::searchRoute(a, b)).first;
+    if (it == s_routeMemo.end()) {
+        if (!s_routeTable) s_routeTable = Train::makeRouteTable();
+        it = s_routeMemo.emplace(std::pair{a, b}, Train::searchRoute(a, b, *s_routeTable)).first;
+    }
     return it->second;
 }
 

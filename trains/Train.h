@@ -186,6 +186,13 @@ public:
     static bool isConnect(int st0, int st1);
     // Stations from f to t, each | 16384, at most 7 rides; empty when there is none.
     static std::vector<int32_t> searchRoute(int f, int t);
+    // Which stations each train in service links and which trains call at each station, for
+    // many route searches over the same trains and records.
+    struct RouteTable {
+        std::vector<std::vector<int32_t>> stationsOf, trainsAt;
+    };
+    static RouteTable makeRouteTable();
+    static std::vector<int32_t> searchRoute(int f, int t, const RouteTable& table);
 
     // ---- the next platform ----
     static int64_t getAcceleration() {

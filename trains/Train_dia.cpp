@@ -244,17 +244,27 @@ bool Train::isConnect(int st0, int st1) {
     return false;
 }
 
-std::vector<int32_t> Train::searchRoute(int f, int t) {
-    const int ns = Station::size();
-    if (f < 0 || f >= ns || t < 0 || t >= ns) return {};
-    // Which trains call where, gathered once: the walk below asks many times.
-    std::vector<std::vector<int32_t>> stationsOf(at(size()));
-    std::vector<std::vector<int32_t>> trainsAt(at(ns));
+Train::RouteTable Train::makeRouteTable() {
+    RouteTable r;
+    r.stationsOf.resize(at(size()));
+    r.trainsAt.resize(at(Station::size()));
     for (int n = 0; n < size(); n++) {
-        stationsOf[at(n)] = serviceStations(n);
-        for (int32_t st : stationsOf[at(n)])
-            trainsAt[at(st)].push_back(n);
+        r.stationsOf[at(n)] = serviceStations(n);
+        for (int32_t st : r.stationsOf[at(n)])
+            r.trainsAt[at(st)].push_back(n);
     }
+    return r;
+}
+
+std::vector<int32_t> Train::searchRoute(int f, int t) {
+    return searchRoute(f, t, makeRouteTable());
+}
+
+std::vector<int32_t> Train::searchRoute(int f, int t, const RouteTable& table) {
+    const int ns = static_cast<int>(table.trainsAt.size());
+    if (f < 0 || f >= ns || t < 0 || t >= ns) return {};
+    const auto& stationsOf = table.stationsOf;
+    const auto& trainsAt = table.trainsAt;
     auto connected = [&](int a, int b) {
         if (a == b) return false;
         for (int32_t n : trainsAt[at(a)]) {
