@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # ./sento.sh [game options]   build (Release) and start the game
-# ./sento.sh test             build (Debug, ASan + UBSan) and run every test
+# ./sento.sh test             build (Debug, ASan + UBSan) and run every test, then build the
+#                             default configuration (Release, tests and benchmarks) and run
+#                             its tests too
+# SENTO_JOBS=N                parallel build and test jobs (default: every core)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 caller="$PWD"
@@ -29,11 +32,13 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+jobs="${SENTO_JOBS:-$(nproc)}"
+
 build() { # dir type extra-cmake-args...
   local dir="$1" type="$2"
   shift 2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs"
 }
 
 install_missing
@@ -43,10 +48,17 @@ if [ "${1:-}" = "test" ]; then
   build build/debug Debug -DSENTO_SANITIZE=ON -DSENTO_BENCH=OFF
   # The parsers of outside input also get a short fuzzing run (libFuzzer needs clang).
   cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-  cmake --build build/fuzz
+  cmake --build build/fuzz -j "$jobs"
   status=0
-  (cd build/debug && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
-  (cd build/fuzz && ctest --output-on-failure -j"$(nproc)") || status=1
+  (cd build/debug && ctest --output-on-failure -j"$jobs" "$@") || status=1
+  (cd build/fuzz && ctest --output-on-failure -j"$jobs") || status=1
+  # The optimiser warns where Debug does not (GCC's -Wrestrict among others): the default
+  # configuration, the one packagers build, must build as well. Its tests take seconds.
+  if build build/default Release -DSENTO_TESTS=ON -DSENTO_BENCH=ON; then
+    (cd build/default && ctest --output-on-failure -j"$jobs" "$@") || status=1
+  else
+    status=1
+  fi
   exit $status
 fi
 

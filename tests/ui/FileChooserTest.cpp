@@ -104,6 +104,16 @@ protected:
     }
     J_String rowText(int r) const { return PkW_Text::m_sa[fc.rowItem(r)]; }
     std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    // f100.bmp, f101.bmp, ...: enough files to scroll. The name is appended piece by piece:
+    // GCC 12 warns falsely (-Wrestrict) on "f" + std::to_string(...) in optimised builds.
+    void makeNumberedFiles(int count) {
+        for (int i = 0; i < count; ++i) {
+            std::string name = "f";
+            name += std::to_string(100 + i);
+            name += ".bmp";
+            std::ofstream(m_dir / name) << "x";
+        }
+    }
 };
 
 TEST_F(FileChooserTest, ListsFoldersThenFilesOfTheFilterSorted) {
@@ -209,8 +219,7 @@ TEST_F(FileChooserTest, KeysHeldAtOpeningWaitForTheirRelease) {
 }
 
 TEST_F(FileChooserTest, AHeldKeyRepeatsAfter192MsEvery32) {
-    for (int i = 0; i < 40; ++i)
-        std::ofstream(m_dir / ("f" + std::to_string(100 + i) + ".bmp")) << "x";
+    makeNumberedFiles(40);
     ASSERT_TRUE(fc.open(kBmpFilter, false, m_dir.string()));
     frame();
     keys[kDown] = 1;
@@ -305,8 +314,7 @@ TEST_F(FileChooserTest, MouseClicksSelectOpenAndPress) {
 }
 
 TEST_F(FileChooserTest, TheWheelScrollsTheList) {
-    for (int i = 0; i < 40; ++i)
-        std::ofstream(m_dir / ("f" + std::to_string(100 + i) + ".bmp")) << "x";
+    makeNumberedFiles(40);
     ASSERT_TRUE(fc.open(kBmpFilter, false, m_dir.string()));
     frame();
     mouse.wheel = -2; // towards the player: down the list
