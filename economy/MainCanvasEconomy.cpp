@@ -3,6 +3,7 @@
 #include "rail/StBuild.h"
 #include "rail/Station.h"
 #include "runtime/MainCanvasText.h"
+#include "runtime/PkJLib.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
 #include "trains/Train.h"
@@ -22,22 +23,10 @@ constexpr int kRed = 0x2FF3333;
 constexpr int64_t kI64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t kI64Min = std::numeric_limits<int64_t>::min();
 
-// Money never wraps: an amount past the 64-bit range stays at its end.
-int64_t add64(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kI64Max : kI64Min;
-    return r;
-}
-int64_t sub64(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? kI64Max : kI64Min;
-    return r;
-}
-int64_t mul64(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? kI64Min : kI64Max;
-    return r;
-}
+// Money never wraps: past the 64-bit range an amount stays at its end.
+constexpr auto add64 = PkJLib::satAdd;
+constexpr auto sub64 = PkJLib::satSub;
+constexpr auto mul64 = PkJLib::satMul;
 int32_t sat32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));

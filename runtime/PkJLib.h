@@ -65,6 +65,22 @@ public:
     static int64_t wrapMul(int64_t a, int64_t b) {
         return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
     }
+    // Money never wraps: an amount past the 64-bit range stays at its end.
+    static int64_t satAdd(int64_t a, int64_t b) {
+        int64_t r;
+        if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+        return r;
+    }
+    static int64_t satSub(int64_t a, int64_t b) {
+        int64_t r;
+        if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
+        return r;
+    }
+    static int64_t satMul(int64_t a, int64_t b) {
+        int64_t r;
+        if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+        return r;
+    }
 
     // Array growth. Every variant builds a new array. Elements not copied from src are 0
     // (or v); when the memory runs out the message box is shown and an empty array returned,

@@ -221,8 +221,9 @@ void MainCanvasWorld::setMapVal_byx(int by, int bx, int v) {
                     owned += isCompanyLand(row[x]);
             }
         }
+        // A money word: it saturates like every other account instead of wrapping.
         Sub::m_la[kLandValue] =
-            PkJLib::wrapAdd(Sub::m_la[kLandValue], PkJLib::wrapMul(delta, int64_t{owned}));
+            PkJLib::satAdd(Sub::m_la[kLandValue], PkJLib::satMul(delta, int64_t{owned}));
     }
     Block::setLandValue(n, v);
 }

@@ -153,6 +153,24 @@ TEST_F(LandTest, LandValueRevaluesCompanyLand) {
     EXPECT_EQ(la[kLandValue], 1000 + 3 * (512 - 64));
 }
 
+TEST_F(LandTest, TheLandAccountSaturatesInsteadOfWrapping) {
+    // 64 company meshes at the top land value: each is worth about 2^61, together far past
+    // the 64-bit range.
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            W::setMapTyp(y, x, 2);
+    ASSERT_GT(W::getLandValue(INT16_MAX), INT64_MAX / 64);
+    la[kLandValue] = 1000;
+    W::setMapVal_byx(0, 0, INT16_MAX);
+    EXPECT_EQ(la[kLandValue], INT64_MAX);
+
+    // A block of few meshes near the top of the account: held there, not turned negative.
+    la[kLandValue] = INT64_MAX - 10;
+    W::setMapTyp(8, 8, 2);
+    W::setMapVal_byx(1, 1, 64);
+    EXPECT_EQ(la[kLandValue], INT64_MAX);
+}
+
 TEST_F(LandTest, SpreadingStep) {
     sba[kTimeScale] = 1;
     W::setMapVal_byx(1, 1, 41);
