@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/HostWindow.h"
+#include "runtime/MsgText.h"
 #include "runtime/Sub.h"
 #include "trains/Train.h"
 #include "trains/Train_rs.h"
@@ -312,7 +313,7 @@ void MainCanvas::statePlay(int ft) {
     m_bRepaint = true;
     if (r == 1 && !saveGame(0)) {
         // Never end on a game that could not be kept.
-        putMsg("保存できませんでした", -1);
+        putMsg(MsgText::kSaveFailed, -1);
         return;
     }
     if (r > 0 && !m_bCmd && m_hWnd) m_hWnd->destroy();

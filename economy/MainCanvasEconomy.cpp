@@ -3,6 +3,7 @@
 #include "rail/StBuild.h"
 #include "rail/Station.h"
 #include "runtime/MainCanvasText.h"
+#include "runtime/MsgText.h"
 #include "runtime/PkJLib.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
@@ -334,11 +335,14 @@ bool MainCanvasEconomy::buyTrain() {
     getBuyTrainChoice(type, cars, position);
     if (buyTrain_main(type, cars, position)) return true;
     switch (m_eBuyRefusal) {
+    case BuyRefusal::Composition:
+        putMsg(MsgText::kNoSuchTrain, 2000);
+        break;
     case BuyRefusal::CarStore:
-        putMsg("車両数の上限です", 2000);
+        putMsg(MsgText::kCarsFull, 2000);
         break;
     case BuyRefusal::TrainSlots:
-        putMsg("編成数の上限です", 2000);
+        putMsg(MsgText::kTrainsFull, 2000);
         break;
     default:
         putMsg("資金不足です", 2000);
@@ -350,7 +354,7 @@ bool MainCanvasEconomy::buyTrain() {
 bool MainCanvasEconomy::buyTrain_main(int type, int cars, int position) {
     m_eBuyRefusal = BuyRefusal::None;
     if (!Train::isSpec(type) || cars < 1 || cars > Train_rs::MAX_COMPOSE) {
-        m_eBuyRefusal = BuyRefusal::TrainSlots;
+        m_eBuyRefusal = BuyRefusal::Composition;
         return false;
     }
     const int64_t cost = Train::getPrice(type) * cars;
@@ -384,7 +388,7 @@ void MainCanvasEconomy::sellTrain(int t) {
 
 bool MainCanvasEconomy::placeTrain(int t, int32_t z, int32_t y, int32_t x, int32_t w, int32_t v) {
     if (!Train::isNonPlacement(t) || !Train::setRail(t, z, y, x, w, v)) {
-        putMsg("配置できません", 2000);
+        putMsg(MsgText::kCannotPlace, 2000);
         return false;
     }
     addFund(-kPlaceTrainCost);

@@ -19,8 +19,8 @@ public:
     static constexpr int64_t kPlaceTrainCost = 500;
 
     enum class Wnd { Fund, Cost };
-    // Why the last train purchase was refused.
-    enum class BuyRefusal { None, Funds, CarStore, TrainSlots };
+    // Why the last train purchase was refused; Composition: no such type or car count.
+    enum class BuyRefusal { None, Funds, CarStore, TrainSlots, Composition };
 
     int m_iCapitalState = 0; // 0 ... 4 by the equity ratio, 5 bankrupt, 6 announced
     int64_t m_lAssetsT = 0;  // book value of the trains

@@ -18,6 +18,7 @@
 #include "runtime/Connector.h"
 #include "runtime/EOFException.h"
 #include "runtime/IOException.h"
+#include "runtime/MsgText.h"
 #include "runtime/OutputStream.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
@@ -340,7 +341,7 @@ bool MainCanvasSave::saveGame(int net) {
     if (!ok) {
         Sub::m_sba[kSaved] = saved;
         std::fprintf(stderr, "sento: the game could not be saved; the previous save is kept\n");
-        putMsg(J_String("保存できませんでした"), -1);
+        putMsg(J_String(MsgText::kSaveFailed), -1);
         return false;
     }
     m_iFileSize = size;
@@ -384,7 +385,7 @@ bool MainCanvasSave::install(SaveImage& img, int64_t fileSize, std::string& why)
         std::fprintf(stderr, "sento: savedata_256.bin: the passenger records do not fit "
                              "together; travelers and trips are cleared\n");
         MainCanvasPassenger::initRoutes();
-        putMsg(J_String("旅人と経路のデータが壊れていたため初期化しました"), -1);
+        putMsg(J_String(MsgText::kPassengersReset), -1);
     }
     rebuildAfterLoad();
     m_iFileSize = fileSize;
@@ -440,7 +441,7 @@ bool MainCanvasSave::loadGame(int all, int net) {
         std::fprintf(stderr, "sento: savedata_256.bin refused: %s\n",
                      readable ? img.why().c_str() : "the file cannot be read");
         if (!all) Sub::m_la[kBestResultSent] = 0;
-        putMsg(J_String("セーブデータが壊れているため読み込めませんでした"), -1);
+        putMsg(J_String(MsgText::kSaveBroken), -1);
         return false;
     }
     if (st == SaveImage::NOT_SAVED || !all) {
@@ -455,7 +456,7 @@ bool MainCanvasSave::loadGame(int all, int net) {
     std::string why;
     if (!install(img, static_cast<int64_t>(bytes.size()), why)) {
         std::fprintf(stderr, "sento: savedata_256.bin refused: %s\n", why.c_str());
-        putMsg(J_String("セーブデータが壊れているため読み込めませんでした"), -1);
+        putMsg(J_String(MsgText::kSaveBroken), -1);
         return false;
     }
     return true;

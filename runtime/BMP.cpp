@@ -1,21 +1,23 @@
 #include "runtime/BMP.h"
 
+#include "runtime/MsgText.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 
 namespace {
 
-const char* const kShort = "BMPファイルが短すぎます";
-const char* const kNotBmp = "BMPファイルではありません";
-const char* const kHeader = "このBMPの形式には対応していません";
-const char* const kDepth = "このBMPの色数には対応していません";
-const char* const kCompressed = "圧縮されたBMPには対応していません";
-const char* const kSize = "BMPの幅か高さが正しくありません";
-const char* const kTooLarge = "BMPが大きすぎます";
-const char* const kPalette = "BMPのパレットが正しくありません";
-const char* const kTruncated = "BMPファイルが途中で切れています";
-const char* const kTopDown = "上下逆に記録されたBMPには対応していません";
+const char* const kShort = MsgText::kBmpShort;
+const char* const kNotBmp = MsgText::kBmpNotBmp;
+const char* const kHeader = MsgText::kBmpHeader;
+const char* const kDepth = MsgText::kBmpDepth;
+const char* const kCompressed = MsgText::kBmpCompressed;
+const char* const kSize = MsgText::kBmpSize;
+const char* const kTooLarge = MsgText::kBmpTooLarge;
+const char* const kPalette = MsgText::kBmpPalette;
+const char* const kTruncated = MsgText::kBmpTruncated;
+const char* const kTopDown = MsgText::kBmpTopDown;
 
 bool fail(J_String* why, const char* message) {
     if (why) *why = message;

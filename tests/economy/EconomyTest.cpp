@@ -1,5 +1,7 @@
 #include "tests/economy/EconomyFixture.h"
 
+#include "runtime/MsgText.h"
+
 #include <limits>
 
 namespace {
@@ -333,6 +335,38 @@ TEST_F(EconomyTest, TrainsAreBoughtOnlyWhenTheyCanExist) {
     EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::CarStore);
     EXPECT_EQ(la[kCash], 1000000);
     EXPECT_TRUE(Train::isNonPurchaseFromNo(6));
+}
+
+TEST_F(EconomyTest, ATrainThatCannotBeMadeHasItsOwnMessageNotTheLimits) {
+    la[kCash] = 100000000;
+    const struct {
+        int type, cars;
+    } bad[] = {{-1, 1}, {Train::SPEC_NAMES, 1}, {0, 0}, {0, -1}, {0, Train_rs::MAX_COMPOSE + 1}};
+    for (const auto& c : bad) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", cars " << c.cars);
+        e.buyType = c.type;
+        e.buyCars = c.cars;
+        EXPECT_FALSE(e.buyTrain());
+        EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::Composition);
+        EXPECT_EQ(e.lastMsg(), J_String(MsgText::kNoSuchTrain));
+        EXPECT_EQ(la[kCash], 100000000);
+        EXPECT_EQ(Train::count(), 0);
+    }
+
+    // The edges of the range are sold; the limit message is kept for a full train store.
+    Train::m_max = 2;
+    e.buyType = Train::SPEC_NAMES - 1;
+    e.buyCars = Train_rs::MAX_COMPOSE;
+    ASSERT_TRUE(e.buyTrain());
+    e.buyType = 0;
+    e.buyCars = 1;
+    e.buyPos = 1;
+    ASSERT_TRUE(e.buyTrain());
+    e.buyPos = 2;
+    EXPECT_FALSE(e.buyTrain());
+    EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::TrainSlots);
+    EXPECT_EQ(e.lastMsg(), J_String("編成数の上限です"));
+    EXPECT_EQ(Train::count(), 2);
 }
 
 TEST_F(EconomyTest, ASoldTrainReturns80PercentOfItsBookValue) {

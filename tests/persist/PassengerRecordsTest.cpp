@@ -2,6 +2,7 @@
 
 #include "passengers/MainCanvasPassenger.h"
 #include "persist/SaveImage.h"
+#include "runtime/MsgText.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(SaveTest, UnsoundPassengerRecordsAreClearedAndTheGameLoads) {
         std::string why;
         ASSERT_TRUE(game.installSaveBytes(bytes, why)) << why;
         ASSERT_EQ(game.messages.size(), 1u);
-        EXPECT_EQ(game.messages[0], "旅人と経路のデータが壊れていたため初期化しました");
+        EXPECT_EQ(game.messages[0], MsgText::kPassengersReset);
         EXPECT_TRUE(MainCanvasPassenger::isPassengerDataSound());
         EXPECT_EQ(Traveler::count(), 0);
         EXPECT_EQ(Destination::count(), 0);

@@ -1,6 +1,7 @@
 #include "runtime/BMP.h"
 
 #include "runtime/J_String.h"
+#include "runtime/MsgText.h"
 
 #include <gtest/gtest.h>
 
@@ -170,43 +171,43 @@ TEST(Bmp, CheckRefusesWhatTheGameCannotReadAsItsOwn) {
                   b.bpp = 4;
                   b.colours = 16;
               }),
-         "このBMPの色数には対応していません"},
-        {with(b8, [](Builder& b) { b.compression = 1; }), "圧縮されたBMPには対応していません"},
-        {with(b8, [](Builder& b) { b.height = -2; }), "上下逆に記録されたBMPには対応していません"},
+         MsgText::kBmpDepth},
+        {with(b8, [](Builder& b) { b.compression = 1; }), MsgText::kBmpCompressed},
+        {with(b8, [](Builder& b) { b.height = -2; }), MsgText::kBmpTopDown},
         {with(b8,
               [](Builder& b) {
                   b.width = 0;
                   b.pixels = Bytes(4);
               }),
-         "BMPの幅か高さが正しくありません"},
+         MsgText::kBmpSize},
         {with(b8,
               [](Builder& b) {
                   b.width = 40000;
                   b.pixels = Bytes(8);
               }),
-         "BMPの幅か高さが正しくありません"},
+         MsgText::kBmpSize},
         {with(b8,
               [](Builder& b) {
                   b.width = 20000;
                   b.height = 20000;
                   b.pixels = Bytes(8);
               }),
-         "BMPが大きすぎます"},
-        {with(b8, [](Builder& b) { b.colours = 0; }), "BMPのパレットが正しくありません"},
-        {with(b8, [](Builder& b) { b.offBits = 1078 + 4; }), "BMPのパレットが正しくありません"},
+         MsgText::kBmpTooLarge},
+        {with(b8, [](Builder& b) { b.colours = 0; }), MsgText::kBmpPalette},
+        {with(b8, [](Builder& b) { b.offBits = 1078 + 4; }), MsgText::kBmpPalette},
         {with(b8,
               [](Builder& b) {
                   b.headerSize = 108;
                   b.offBits = 54 + 68 + 1024;
               }),
-         "このBMPの形式には対応していません"},
+         MsgText::kBmpHeader},
         {with(b24,
               [](Builder& b) {
                   b.width = 1000;
                   b.height = 1000;
                   b.pixels = Bytes(100);
               }),
-         "BMPファイルが途中で切れています"},
+         MsgText::kBmpTruncated},
     };
     for (const Case& c : cases) {
         J_String why;
@@ -215,7 +216,7 @@ TEST(Bmp, CheckRefusesWhatTheGameCannotReadAsItsOwn) {
     }
     J_String why;
     EXPECT_FALSE(BMP(withByte(b8.build(), 0, 'P')).check(&why));
-    EXPECT_EQ(why, J_String("BMPファイルではありません"));
+    EXPECT_EQ(why, J_String(MsgText::kBmpNotBmp));
 
     // Every cut of a sound file is refused.
     const Bytes full = b24.build();
@@ -322,13 +323,13 @@ TEST(Bmp, DecodeRefusesBeforeAllocating) {
     big.height = 8000; // 64 million pixels claimed, a few bytes held
     big.pixels = Bytes(16);
     EXPECT_FALSE(BMP(big.build()).decode(p, &why));
-    EXPECT_EQ(why, J_String("BMPファイルが途中で切れています"));
+    EXPECT_EQ(why, J_String(MsgText::kBmpTruncated));
     EXPECT_TRUE(p.pixels.empty());
 
     Builder rle;
     rle.compression = 1;
     EXPECT_FALSE(BMP(rle.build()).decode(p, &why));
-    EXPECT_EQ(why, J_String("圧縮されたBMPには対応していません"));
+    EXPECT_EQ(why, J_String(MsgText::kBmpCompressed));
 
     // A missing last padding is fine, a missing pixel is not.
     Builder b;
