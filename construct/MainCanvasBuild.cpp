@@ -443,7 +443,7 @@ void MainCanvasBuild::constructRail() {
     extendRail(1, M::m_iFT);
     const int64_t c = pendingCost();
     if (c <= 0) return;
-    Sub::m_la[kStructureBook] = PkJLib::wrapAdd(Sub::m_la[kStructureBook], c);
+    Sub::m_la[kStructureBook] = PkJLib::satAdd(Sub::m_la[kStructureBook], c);
     addFund(-c);
 }
 
@@ -567,7 +567,7 @@ void MainCanvasBuild::constructTunnel() {
     if (ey != fy || ex != fx) moveOn(ez, ey, ex);
     pendingCost() = c;
     if (c <= 0) return;
-    Sub::m_la[kStructureBook] = PkJLib::wrapAdd(Sub::m_la[kStructureBook], c);
+    Sub::m_la[kStructureBook] = PkJLib::satAdd(Sub::m_la[kStructureBook], c);
     addFund(-c);
 }
 

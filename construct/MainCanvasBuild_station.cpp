@@ -90,7 +90,7 @@ int32_t MainCanvasBuild::constructFoBuild(bool yard) {
         W::setMapTyp(c[i], c[i + 1], Map::TYP_TRACK, k);
     }
     const int64_t cost = FoBuild::getCost(k);
-    Sub::m_la[kStationBook] = PkJLib::wrapAdd(Sub::m_la[kStationBook], cost);
+    Sub::m_la[kStationBook] = PkJLib::satAdd(Sub::m_la[kStationBook], cost);
     addFund(-cost);
     return k;
 }
@@ -200,7 +200,7 @@ int32_t MainCanvasBuild::constructStation(bool yard, int32_t my, int32_t mx, int
     }
     W::setMapTyp(my, mx, Map::TYP_STATION, b);
     const int64_t cost = StBuild::getCost();
-    Sub::m_la[kStationBook] = PkJLib::wrapAdd(Sub::m_la[kStationBook], cost);
+    Sub::m_la[kStationBook] = PkJLib::satAdd(Sub::m_la[kStationBook], cost);
     addFund(-cost);
     W::clearGroundID(my, mx);
     // The roads start on the side away from the platform.

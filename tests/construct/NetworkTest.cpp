@@ -366,3 +366,14 @@ TEST_F(NetworkTest, RegionWalkForTerrainEditing) {
     EXPECT_EQ(W::m_sbaSelectRegion[at(10 * Map::m_mx + 11)], 0);
     EXPECT_EQ(books.m_sqwCost, 0);
 }
+
+// Book values at the top of their range stay there when more is built, instead of wrapping
+// round to a huge debt.
+TEST_F(NetworkTest, BookValuesSaturateAtTheirTop) {
+    ground({80, 5050, 1000}, {80, 5050, 9000});
+    la[kStationBook] = INT64_MAX - 10;
+    piece(2000, 4000);
+    EXPECT_EQ(la[kStationBook], INT64_MAX);
+    station(51, 30, nullptr);
+    EXPECT_EQ(la[kStationBook], INT64_MAX);
+}

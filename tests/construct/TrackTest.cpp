@@ -261,3 +261,10 @@ TEST_F(BuildTest, ImportedPieceBuysItsLandOnly) {
     EXPECT_GT(la[kLandValue], 0);
     EXPECT_EQ(kStartCash - cash(), la[kLandValue]);
 }
+
+TEST_F(BuildTest, TheTrackBookSaturatesAtItsTop) {
+    la[kStructureBook] = INT64_MAX - 1;
+    preview(B::kCmdGround, B::kFollowCursor, 0, {80, 5000, 1000}, {80, 5000, 3000});
+    ASSERT_TRUE(B::selectTrack());
+    EXPECT_EQ(la[kStructureBook], INT64_MAX);
+}
