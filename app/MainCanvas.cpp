@@ -1,5 +1,6 @@
 #include "app/MainCanvas.h"
 
+#include "app/Checksum.h"
 #include "app/ToolkitGallery.h"
 
 #include "passengers/Traveler.h"
@@ -669,6 +670,10 @@ bool MainCanvas::wm_destroy() {
     startWndYesNo();
     m_bRepaint = true;
     return false;
+}
+
+uint64_t MainCanvas::getStateChecksum() {
+    return stateChecksum(*this);
 }
 
 void MainCanvas::processIMEEvent(const char* text) {

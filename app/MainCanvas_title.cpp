@@ -409,6 +409,8 @@ void MainCanvas::startGame_main2() {
     renewBlockSize(0);
     putDT();
     // Stage lead-in: the company runs 32 game days on its own before the player takes over.
+    // Only a new stage has one; a continued game starts where it was saved.
+    const bool leadIn = m_la[kClock] < kNewGameClock;
     while (m_la[kClock] < kNewGameClock) {
         const int64_t d = kNewGameClock - m_la[kClock];
         m_iIdx = static_cast<int>(d / kDayMs - 32);
@@ -422,7 +424,7 @@ void MainCanvas::startGame_main2() {
         m_bRepaint = true;
         paintProgress();
     }
-    if (m_sba[kStage] > 0) {
+    if (leadIn && m_sba[kStage] > 0) {
         setFund(400000 - int64_t(m_sba[kStage]) * 300000);
         m_iAccountWait = 0;
         m_bAccount = false;
