@@ -30,6 +30,16 @@ void openSitePage(const char* page) {
     IApplication::getCurrentApp()->launch(IApplication::LAUNCH_BROWSER, &url);
 }
 
+// The cursor item of a title menu highlighted, and no other. A highlight is a swap of the
+// item's colours, so two swaps in a row would undo it; this holds however the menu was left.
+void highlightCursorItem(int wnd) {
+    for (int i = 0; i < PkWnd::getTextCount(wnd); ++i) {
+        const bool on = i == PkWnd2::m_ia2Pos[wnd];
+        PkWnd::setTextFC(wnd, i, on ? 0x000000 : 0xFFFFFF);
+        PkWnd::setTextBC(wnd, i, on ? 0xFFFFFF : 0x000000);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- state handlers
@@ -38,7 +48,7 @@ void MainCanvas::stateTitle() {
     if (m_iMsgWait != 0) {
         if (isDismissingInput()) {
             m_iMsgWait = 0;
-            PkWnd2::startCmd(m_iWndTitleMenu);
+            highlightCursorItem(m_iWndTitleMenu);
             m_bRepaint = true;
         }
         return;
@@ -70,7 +80,7 @@ void MainCanvas::stateMode() {
     if (r < 0) {
         m_iState = 2;
         PkWnd2::endCmd(m_iWndTitleHajime);
-        PkWnd2::startCmd(m_iWndTitleMenu);
+        highlightCursorItem(m_iWndTitleMenu);
         m_bRepaint = true;
     } else if (r == 1) {
         if (m_sba[kStageCleared] == 0) {
@@ -298,7 +308,7 @@ void MainCanvas::statePlay(int ft) {
         // A bankrupt company's game ends once its message has been read.
         if (m_iCapitalState == 6 && m_iMsgWait == 0) {
             m_iCmdNow = 0;
-            PkWnd2::startCmd(m_iWndTitleMenu);
+            highlightCursorItem(m_iWndTitleMenu);
             m_iState = 2;
             wm_size();
             m_bRepaint = true;
@@ -356,7 +366,7 @@ void MainCanvas::startGame(int bNet) {
         }
         if (!loadGame(1, bNet)) {
             m_iState = 2;
-            PkWnd2::startCmd(m_iWndTitleMenu);
+            highlightCursorItem(m_iWndTitleMenu);
             m_bRepaint = true;
             return;
         }
