@@ -12,7 +12,7 @@ cd "$here"
 packages=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  xvfb xauth xdotool xdg-utils
+  xvfb xauth xdotool xdg-utils imagemagick libx11-dev
   fonts-ipafont-gothic libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsecret-1-dev

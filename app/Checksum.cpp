@@ -53,17 +53,15 @@ std::vector<std::pair<const char*, uint64_t>> stateChecksumParts(const MainCanva
         h.array(Map::m_aTyp);
         h.array(Map::m_aSLv);
     });
-    part("tile parameters", [&](Hash& h) { h.array(Map::m_aPrm); });
+    // Not here: the road meshes' crossing references and the blocks' destination rings. The
+    // file holds neither and a load rebuilds them in an order of its own: with them, a
+    // continued game would never match the game that was saved.
     part("blocks", [&](Hash& h) {
         h.array(Block::m_swaValue);
         h.array(Block::m_sw);
         h.array(Block::m_swLV);
     });
-    part("rings", [&](Hash& h) {
-        h.array(Block::m_swaDH);
-        h.array(Block::m_swaDO);
-        h.array(Block::m_sb);
-    });
+    part("ring cursors", [&](Hash& h) { h.array(Block::m_sb); });
     part("buildings", [&](Hash& h) {
         h.array(Building::m_type);
         h.array(Building::m_my);

@@ -1,5 +1,6 @@
 #include "app/MainCanvas.h"
 
+#include "app/Checksum.h"
 #include "app/ToolkitGallery.h"
 
 #include "passengers/Traveler.h"
@@ -603,9 +604,18 @@ void MainCanvas::paintState() {
 }
 
 void MainCanvas::paintLoginFields() {
-    std::vector<int8_t> id(LoginID);
-    PkWnd::setString(m_iWndTitleLogin, 4, toString(id));
-    PkWnd::setString(m_iWndTitleLogin, 5, toAsterString(LoginPass, 15));
+    setCursorNameField(4, LoginID, false);
+    setCursorNameField(5, LoginPass, true);
+}
+
+// A field's highlight is a box as wide as its text: the text is padded with blanks to the
+// field's 15 columns, so that the cursor shows on a short or empty field too.
+void MainCanvas::setCursorNameField(int item, const std::vector<int8_t>& value, bool masked) {
+    constexpr int kColumns = 15;
+    const J_String text = masked ? toAsterString(value, kColumns) : toString(value);
+    std::vector<int8_t> b = text.getBytes();
+    if (b.size() < size_t{kColumns}) b.resize(size_t{kColumns}, ' ');
+    PkWnd::setString(m_iWndTitleLogin, item, J_String::fromBytes(b.data(), b.size()));
 }
 
 // The play screen in its layers; the panels of trains, stations and accounts join as their
@@ -669,6 +679,10 @@ bool MainCanvas::wm_destroy() {
     startWndYesNo();
     m_bRepaint = true;
     return false;
+}
+
+uint64_t MainCanvas::getStateChecksum() {
+    return stateChecksum(*this);
 }
 
 void MainCanvas::processIMEEvent(const char* text) {

@@ -183,6 +183,7 @@ public:
 
     // ---- what later parts of the game provide; today they fail as their callers expect ----
     SaveFields getSaveFields() override { return {&BuyTrainClr, &LoginID, &LoginPass}; }
+    uint64_t getStateChecksum() override;
     bool auth();
     void sendRank();
     // Sizing a new terrain also restarts the progress count of map building.

@@ -31,6 +31,16 @@ void openSitePage(const char* page) {
     IApplication::getCurrentApp()->launch(IApplication::LAUNCH_BROWSER, &url);
 }
 
+// The cursor item of a title menu highlighted, and no other. A highlight is a swap of the
+// item's colours, so two swaps in a row would undo it; this holds however the menu was left.
+void highlightCursorItem(int wnd) {
+    for (int i = 0; i < PkWnd::getTextCount(wnd); ++i) {
+        const bool on = i == PkWnd2::m_ia2Pos[wnd];
+        PkWnd::setTextFC(wnd, i, on ? 0x000000 : 0xFFFFFF);
+        PkWnd::setTextBC(wnd, i, on ? 0xFFFFFF : 0x000000);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- state handlers
@@ -39,7 +49,7 @@ void MainCanvas::stateTitle() {
     if (m_iMsgWait != 0) {
         if (isDismissingInput()) {
             m_iMsgWait = 0;
-            PkWnd2::startCmd(m_iWndTitleMenu);
+            highlightCursorItem(m_iWndTitleMenu);
             m_bRepaint = true;
         }
         return;
@@ -71,7 +81,7 @@ void MainCanvas::stateMode() {
     if (r < 0) {
         m_iState = 2;
         PkWnd2::endCmd(m_iWndTitleHajime);
-        PkWnd2::startCmd(m_iWndTitleMenu);
+        highlightCursorItem(m_iWndTitleMenu);
         m_bRepaint = true;
     } else if (r == 1) {
         if (m_sba[kStageCleared] == 0) {
@@ -299,7 +309,7 @@ void MainCanvas::statePlay(int ft) {
         // A bankrupt company's game ends once its message has been read.
         if (m_iCapitalState == 6 && m_iMsgWait == 0) {
             m_iCmdNow = 0;
-            PkWnd2::startCmd(m_iWndTitleMenu);
+            highlightCursorItem(m_iWndTitleMenu);
             m_iState = 2;
             wm_size();
             m_bRepaint = true;
@@ -357,7 +367,7 @@ void MainCanvas::startGame(int bNet) {
         }
         if (!loadGame(1, bNet)) {
             m_iState = 2;
-            PkWnd2::startCmd(m_iWndTitleMenu);
+            highlightCursorItem(m_iWndTitleMenu);
             m_bRepaint = true;
             return;
         }
@@ -410,6 +420,8 @@ void MainCanvas::startGame_main2() {
     renewBlockSize(0);
     putDT();
     // Stage lead-in: the company runs 32 game days on its own before the player takes over.
+    // Only a new stage has one; a continued game starts where it was saved.
+    const bool leadIn = m_la[kClock] < kNewGameClock;
     while (m_la[kClock] < kNewGameClock) {
         const int64_t d = kNewGameClock - m_la[kClock];
         m_iIdx = static_cast<int>(d / kDayMs - 32);
@@ -423,7 +435,7 @@ void MainCanvas::startGame_main2() {
         m_bRepaint = true;
         paintProgress();
     }
-    if (m_sba[kStage] > 0) {
+    if (leadIn && m_sba[kStage] > 0) {
         setFund(400000 - int64_t(m_sba[kStage]) * 300000);
         m_iAccountWait = 0;
         m_bAccount = false;

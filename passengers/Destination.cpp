@@ -259,7 +259,10 @@ J_String Destination::getEXY(int32_t n) {
 }
 
 void Destination::renewBlockDestiantion() {
+    // The ring cursors are saved with the game; only the ring entries are not.
+    const std::vector<int8_t> cursors = Block::m_sb;
     Block::init_d();
+    Block::m_sb = cursors;
     for (int32_t n = 0; n < size(); n++) {
         if (!isValid(n)) continue;
         const int32_t by = getPB(n, 0), bx = getPB(n, 1);

@@ -69,7 +69,7 @@ public:
     static J_String getEXY(int32_t n);
 
     // After loading: every destination into the ring of its start block, the house ring
-    // when it starts at a house.
+    // when it starts at a house. The rings' cursors stay as they were loaded.
     static void renewBlockDestiantion();
 
     static bool isValid(int32_t n) { return n >= 0 && n < size() && m_swaT[at(n, LEGS, 0)] >= 0; }

@@ -345,7 +345,15 @@ bool MainCanvasSave::saveGame(int net) {
         return false;
     }
     m_iFileSize = size;
+    logGame("saved");
     return true;
+}
+
+void MainCanvasSave::logGame(const char* what) {
+    std::fprintf(stderr, "sento: %s game: time %lld cash %lld checksum %016llx\n", what,
+                 static_cast<long long>(Sub::m_la[kClock]),
+                 static_cast<long long>(Sub::m_la[kCash]),
+                 static_cast<unsigned long long>(getStateChecksum()));
 }
 
 bool MainCanvasSave::installSaveBytes(const std::vector<int8_t>& bytes, std::string& why) {
@@ -400,6 +408,7 @@ void MainCanvasSave::rebuildAfterLoad() {
     Antenna::init_ary();
     Form::init_ary();
     FoBuild::init_ary();
+    Station::init_ary();
     Building::init_ary();
     // Road meshes name their crossings in parameters the file does not hold.
     Crossing::setRoadCrossingAll();
@@ -459,6 +468,7 @@ bool MainCanvasSave::loadGame(int all, int net) {
         putMsg(J_String(MsgText::kSaveBroken), -1);
         return false;
     }
+    logGame("loaded");
     return true;
 }
 

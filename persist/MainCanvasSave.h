@@ -84,6 +84,8 @@ protected:
     // After a load: the 3D ground and building caches are stale and the building shapes are
     // rebuilt (detailed when m_sba[21] is set and m_sba[5] > 2).
     virtual void renewAfterLoad() {}
+    // The fingerprint of the game named in the log lines of a save and a load.
+    virtual uint64_t getStateChecksum() { return 0; }
 
 private:
     bool readStat();
@@ -91,4 +93,6 @@ private:
     // rebuild of everything derived from them.
     bool install(SaveImage& img, int64_t fileSize, std::string& why);
     void rebuildAfterLoad();
+    // One line on stderr: what was saved or loaded, to compare the two.
+    void logGame(const char* what);
 };

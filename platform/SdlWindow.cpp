@@ -23,6 +23,9 @@ SdlWindow::~SdlWindow() {
 bool SdlWindow::initVideo(std::string* error) {
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
+    // A close request of the window is the window's event alone: the quit SDL would add for the
+    // last window would end the game past its save question.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return false;

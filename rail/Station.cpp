@@ -99,6 +99,11 @@ void Station::reset() {
     m_max = 1000;
 }
 
+void Station::init_ary() {
+    m_wrT.clear();
+    m_wrT.resize(m_y.size());
+}
+
 // ---- building ----
 
 int32_t Station::add(bool yard, int32_t my, int32_t mx) {

@@ -30,6 +30,9 @@ public:
     static int32_t countYard();
     static int32_t countNoYard();
     static void reset();
+    // After loading: the saved arrays were moved in whole, so the waiting lists are made
+    // again, empty, one per station.
+    static void init_ary();
 
     static int32_t add(bool yard, int32_t my, int32_t mx);
     static int32_t addStBuild(bool yard, int32_t my, int32_t mx, int32_t st, int32_t month);

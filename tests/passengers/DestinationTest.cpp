@@ -262,8 +262,11 @@ TEST_F(PlanTest, RingsAreRefilledFromTheDestinations) {
     const int32_t dh = P::createDestination(h, t, true, false);
     const int32_t dof = P::createDestination(o, t, true, false);
     ASSERT_TRUE(dh >= 0 && dof >= 0);
-    Block::setDestinationH(block(30, 10), 77); // rings are not saved: whatever was there goes
+    Block::setDestinationH(block(30, 10), 77);   // rings are not saved: whatever was there goes
+    Block::setDestinationIdxO(block(30, 10), 5); // their cursors are
     Destination::renewBlockDestiantion();
+    EXPECT_EQ(Block::getDestinationIdxO(block(30, 10)), 5);
+    EXPECT_EQ(Block::getDestinationIdxH(block(30, 10)), 2);
     EXPECT_EQ(Block::m_swaDH[at(block(10, 10)) * 8], dh);
     EXPECT_EQ(Block::m_swaDO[at(block(30, 10)) * 8], dof);
     EXPECT_EQ(Block::m_swaDH[at(block(30, 10)) * 8], -1);
