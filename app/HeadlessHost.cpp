@@ -90,22 +90,23 @@ int buttonOfName(const std::string& s) {
 } // namespace
 
 HeadlessHost::~HeadlessHost() {
-    if (m_started) {
-        delete g_mcp;
-        g_mcp = nullptr;
+    if (m_started && destroyController(this)) {
         g_hWnd = nullptr;
         Clock::useReal();
     }
 }
 
 bool HeadlessHost::start(int width, int height, std::string* error) {
+    // Another host's game is left alone, its clock included.
+    if (g_mcp && !ownsController(this)) {
+        if (error) *error = "another game is already running in this process";
+        return false;
+    }
     Clock::useVirtual(1000);
     std::string glError;
     if (!m_egl.create(width, height, &glError) && error)
         *error = "no OpenGL (" + glError + "); 3D drawing disabled";
-    delete g_mcp;
-    g_mcp = nullptr;
-    WndProc(this, Msg::Create, 0, 0);
+    if (WndProc(this, Msg::Create, 0, 0) < 0) return false;
     m_started = true;
     resize(width, height);
     return true;
@@ -142,6 +143,7 @@ void HeadlessHost::present(const uint32_t* pixels, int width, int height, int st
 }
 
 void HeadlessHost::step() {
+    if (!m_started) return;
     Clock::advance(1);
     if (g_mcp) g_mcp->wm_timer();
     if (m_invalid) {
@@ -357,6 +359,7 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
 }
 
 double HeadlessHost::runDays(int days, int stage) {
+    if (!m_started) return 0;
     MainCanvas* mc = g_mcp;
     runMs(50); // booted
     if (mc->m_iState != 15 && stage > 0) {

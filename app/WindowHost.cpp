@@ -75,7 +75,6 @@ int runWindowed(const CommandLine& cl) {
         if (window.takeInvalid()) WndProc(&window, Msg::Paint, 0, 0);
         Clock::Sleep(1);
     }
-    delete g_mcp;
-    g_mcp = nullptr;
+    destroyController(&window);
     return 0;
 }
