@@ -17,6 +17,7 @@
 #include "rail/Station.h"
 #include "runtime/Connector.h"
 #include "runtime/EOFException.h"
+#include "runtime/FileRefusedException.h"
 #include "runtime/IOException.h"
 #include "runtime/OutputStream.h"
 #include "runtime/Sub.h"
@@ -348,6 +349,10 @@ bool MainCanvasSave::saveGame(int net) {
 }
 
 bool MainCanvasSave::installSaveBytes(const std::vector<int8_t>& bytes, std::string& why) {
+    if (static_cast<int64_t>(bytes.size()) > SaveImage::maxFileBytes()) {
+        why = std::to_string(bytes.size()) + " bytes, more than any saved game holds";
+        return false;
+    }
     SaveImage img;
     if (img.parse(bytes, SaveImage::RECORDS) != SaveImage::LOADED) {
         why = img.why().empty() ? "no game was saved" : img.why();
@@ -418,10 +423,15 @@ bool MainCanvasSave::loadGame(int all, int net) {
     if (!readStat()) return false;
     std::vector<int8_t> bytes;
     bool readable = true;
+    std::string unread = "the file cannot be read";
     try {
-        DataInputStream dis = Connector::openDataInputStream(J_String(SAVE_LOCATION));
+        DataInputStream dis =
+            Connector::openDataInputStream(J_String(SAVE_LOCATION), SaveImage::maxFileBytes());
         bytes = dis._getPtr();
         dis.close();
+    } catch (const FileRefusedException& e) {
+        readable = false;
+        unread = e.why();
     } catch (const EOFException&) {
         readable = false;
     } catch (const IOException&) {
@@ -438,7 +448,7 @@ bool MainCanvasSave::loadGame(int all, int net) {
     if (st == SaveImage::BROKEN) {
         // The file stays as it is: the player may still rescue it.
         std::fprintf(stderr, "sento: savedata_256.bin refused: %s\n",
-                     readable ? img.why().c_str() : "the file cannot be read");
+                     readable ? img.why().c_str() : unread.c_str());
         if (!all) Sub::m_la[kBestResultSent] = 0;
         putMsg(J_String("セーブデータが壊れているため読み込めませんでした"), -1);
         return false;
@@ -484,9 +494,13 @@ bool MainCanvasSave::saveStat() {
 bool MainCanvasSave::readStat() {
     std::vector<int8_t> b;
     try {
-        DataInputStream dis = Connector::openDataInputStream(J_String(STAT_LOCATION));
+        DataInputStream dis =
+            Connector::openDataInputStream(J_String(STAT_LOCATION), STAT_MAX_BYTES);
         b = dis._getPtr();
         dis.close();
+    } catch (const FileRefusedException& e) {
+        std::fprintf(stderr, "sento: savedata_0.bin refused: %s\n", e.why().c_str());
+        return false;
     } catch (const EOFException&) {
         return false;
     } catch (const IOException&) {

@@ -28,6 +28,8 @@ public:
 
     static constexpr int LOGIN_BYTES = 15;
     static constexpr int STAT_VERSION = 1;
+    // The settings file holds 31 bytes; a larger one is refused unread.
+    static constexpr int64_t STAT_MAX_BYTES = 4096;
 
     // Location strings of the two files.
     static const char* const STAT_LOCATION;
