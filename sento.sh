@@ -45,8 +45,18 @@ if [ "${1:-}" = "test" ]; then
   cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build build/fuzz
   status=0
+  # Every test runs in a temporary folder: a saved-game file that a run writes into the source
+  # or build tree means one did not.
+  stamp="$(mktemp)"
   (cd build/debug && ctest --output-on-failure -j"$(nproc)" "$@") || status=1
   (cd build/fuzz && ctest --output-on-failure -j"$(nproc)") || status=1
+  stray="$(find "$here" -path "$here/.git" -prune -o -name 'savedata_*' -newer "$stamp" -print)"
+  rm -f "$stamp"
+  if [ -n "$stray" ]; then
+    echo "sento.sh: the tests left saved-game files in the tree:" >&2
+    echo "$stray" >&2
+    status=1
+  fi
   exit $status
 fi
 
