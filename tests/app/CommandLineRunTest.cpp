@@ -1,7 +1,11 @@
 // The game started with command lines and files it cannot use: it says why on stderr and ends
 // with a non-zero exit, at once, whatever the file is.
+#include "app/HeadlessHost.h"
+#include "app/Host.h"
+#include "app/MainCanvas.h"
 #include "persist/SaveImage.h"
 
+#include "PlayFixture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -116,4 +120,19 @@ TEST(CommandLineRun, UnusableOptionsAndFilesEndTheGameWithAMessage) {
         EXPECT_EQ(r.status, k.status) << k.args.back() << "\n" << r.err;
         EXPECT_NE(r.err.find(k.message), std::string::npos) << k.args.back() << "\n" << r.err;
     }
+}
+
+// --frames N allows 10000 ticks a frame: past 214748 frames that budget no longer fits an int,
+// and the run still ends when the window does.
+TEST(CommandLineRun, AFrameCountPastAnIntOfTicksRunsUntilTheWindowCloses) {
+    TempDir dir;
+    HeadlessHost host;
+    ASSERT_TRUE(host.start(320, 240));
+    host.runDays(0);
+    ASSERT_EQ(g_mcp->m_iState, 15);
+    host.close();         // the save question
+    host.keyDown(kEnter); // held: the first frames answer yes
+    host.runFrames(1000000);
+    EXPECT_TRUE(host.closed());
+    EXPECT_TRUE(std::filesystem::exists("savedata_256.bin"));
 }

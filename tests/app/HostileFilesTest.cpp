@@ -6,7 +6,6 @@
 #include "persist/MainCanvasSave.h"
 #include "persist/SaveImage.h"
 
-#include "PlayFixture.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -112,19 +111,4 @@ TEST(HostileFiles, APlayedGameIsFarBelowTheSavedGameCap) {
     EXPECT_GT(SaveImage::maxFileBytes(), int64_t{8192} * 8192 * 3);
     std::string why;
     EXPECT_TRUE(host.showSave("savedata_256.bin", 1, 20, 10, 10, &why)) << why;
-}
-
-// A frame count whose tick budget passes 2^31 is still counted right: the run ends when the
-// window does.
-TEST(HostileFiles, AHugeFrameCountRunsUntilTheWindowCloses) {
-    TempDir dir;
-    HeadlessHost host;
-    ASSERT_TRUE(host.start(320, 240));
-    host.runDays(0);
-    ASSERT_EQ(g_mcp->m_iState, 15);
-    host.close();         // the save question
-    host.keyDown(kEnter); // held: the first frames answer yes
-    host.runFrames(1000000);
-    EXPECT_TRUE(host.closed());
-    EXPECT_TRUE(fs::exists("savedata_256.bin"));
 }

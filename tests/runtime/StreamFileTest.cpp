@@ -232,6 +232,11 @@ TEST_F(StreamFileTest, WholeReadsAreRefusedPastTheirCap) {
     fs::create_symlink("/dev/zero", "savedata_256.bin");
     DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256", 1 << 20);
     EXPECT_THROW(dis._getPtr(), FileRefusedException);
+    fs::resize_file("sparse.bin", BMP::MAX_FILE_BYTES + 1);
+    fs::rename("sparse.bin", m_dir / "res" / "big.bmp");
+    InputStream image = Connector::openInputStream("resource:///big.bmp");
+    EXPECT_THROW(image._getPtr(), FileRefusedException);
+    fs::rename(m_dir / "res" / "big.bmp", "sparse.bin");
     fs::rename("sparse.bin", "savedata_0.bin");
     DataInputStream stat = Connector::openDataInputStream("scratchpad:///0;pos=0", 4096);
     EXPECT_THROW(stat._getPtr(), FileRefusedException);
