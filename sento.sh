@@ -50,6 +50,9 @@ if [ "${1:-}" = "test" ]; then
   cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build build/fuzz -j "$jobs"
   status=0
+  # Every test runs in a temporary folder: a saved-game file that a run writes into the source
+  # or build tree means one did not.
+  stamp="$(mktemp)"
   (cd build/debug && ctest --output-on-failure -j"$jobs" "$@") || status=1
   (cd build/fuzz && ctest --output-on-failure -j"$jobs") || status=1
   # The optimiser warns where Debug does not (GCC's -Wrestrict among others): the default
@@ -57,6 +60,13 @@ if [ "${1:-}" = "test" ]; then
   if build build/default Release -DSENTO_TESTS=ON -DSENTO_BENCH=ON; then
     (cd build/default && ctest --output-on-failure -j"$jobs" "$@") || status=1
   else
+    status=1
+  fi
+  stray="$(find "$here" -path "$here/.git" -prune -o -name 'savedata_*' -newer "$stamp" -print)"
+  rm -f "$stamp"
+  if [ -n "$stray" ]; then
+    echo "sento.sh: the tests left saved-game files in the tree:" >&2
+    echo "$stray" >&2
     status=1
   fi
   exit $status

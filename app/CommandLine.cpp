@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
+#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -37,6 +37,17 @@ std::string readPath(const std::string& s, size_t& i) {
     size_t len = i - start;
     if (len > CommandLine::kPathMax) len = CommandLine::kPathMax;
     return s.substr(start, len);
+}
+
+// The whole text as a decimal number within lo ... hi.
+bool wholeNumber(const std::string& v, long lo, long hi, long& out) {
+    if (v.empty() || !(isDigit(static_cast<unsigned char>(v[0])) || v[0] == '-')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long n = std::strtol(v.c_str(), &end, 10);
+    if (errno != 0 || *end || n < lo || n > hi) return false;
+    out = n;
+    return true;
 }
 
 } // namespace
@@ -98,6 +109,19 @@ CommandLine parseCommandLine(const std::string& s) {
     return c;
 }
 
+std::vector<std::string> commandLineErrors(const CommandLine& c) {
+    std::vector<std::string> errors;
+    const auto size = [&](const char* option, const char* what, int v) {
+        if (v < CommandLine::kSizeMin || v > CommandLine::kSizeMax)
+            errors.push_back(std::string(option) + " takes a " + what + " from " +
+                             std::to_string(CommandLine::kSizeMin) + " to " +
+                             std::to_string(CommandLine::kSizeMax) + ", not " + std::to_string(v));
+    };
+    size("-w", "width", c.width);
+    size("-h", "height", c.height);
+    return errors;
+}
+
 std::string joinArguments(const std::vector<std::string>& args) {
     std::string out;
     for (size_t k = 0; k < args.size(); ++k) {
@@ -110,20 +134,24 @@ std::string joinArguments(const std::vector<std::string>& args) {
 HostOptions takeHostOptions(std::vector<std::string>& args) {
     HostOptions h;
     std::vector<std::string> rest;
+    // "--name=VALUE" or "--name VALUE"; an empty value is none.
     auto value = [&](size_t& k, const std::string& name, const std::string& arg) -> std::string {
         auto eq = arg.find('=');
-        if (eq != std::string::npos) return arg.substr(eq + 1);
-        if (k + 1 < args.size()) return args[++k];
-        h.errors.push_back(name + " needs a value");
-        return {};
+        std::string v;
+        if (eq != std::string::npos)
+            v = arg.substr(eq + 1);
+        else if (k + 1 < args.size())
+            v = args[++k];
+        if (v.empty()) h.errors.push_back(name + " needs a value");
+        return v;
     };
     // A decimal option value within lo ... hi; anything else is reported and leaves out alone.
     auto number = [&](size_t& k, const std::string& name, const std::string& arg, long lo, long hi,
                       const char* what, int& out) {
         const std::string v = value(k, name, arg);
-        char* end = nullptr;
-        const long n = std::strtol(v.c_str(), &end, 10);
-        if (v.empty() || *end || n < lo || n > hi)
+        long n = 0;
+        if (v.empty()) return; // reported already
+        if (!wholeNumber(v, lo, hi, n))
             h.errors.push_back(name + " takes " + what);
         else
             out = static_cast<int>(n);
@@ -146,13 +174,17 @@ HostOptions takeHostOptions(std::vector<std::string>& args) {
         } else if (name == "--zoom") {
             number(k, name, a, 0, 32767, "a number from 0 to 32767", h.zoom);
         } else if (name == "--center") {
-            std::string v = value(k, name, a);
-            int r = -1, c = -1;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%d,%d%c", &r, &c, &tail) != 2 || r < 0 || c < 0)
-                h.errors.push_back("--center takes ROW,COL");
-            h.centerRow = r;
-            h.centerCol = c;
+            const std::string v = value(k, name, a);
+            const size_t comma = v.find(',');
+            const long most = CommandLine::kSizeMax - 1;
+            long r = -1, c = -1;
+            if (!v.empty() &&
+                (comma == std::string::npos || !wholeNumber(v.substr(0, comma), 0, most, r) ||
+                 !wholeNumber(v.substr(comma + 1), 0, most, c)))
+                h.errors.push_back("--center takes ROW,COL (meshes, 0 to " + std::to_string(most) +
+                                   ")");
+            h.centerRow = static_cast<int>(r);
+            h.centerCol = static_cast<int>(c);
         } else if (name == "--gallery") {
             h.gallery = true;
         } else if (name == "--screenshot") {

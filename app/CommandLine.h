@@ -5,6 +5,8 @@
 // The window and start-file options of the game's command line.
 struct CommandLine {
     static constexpr int kPathMax = 259;
+    // Client sizes a window may have, as the headless script's size command takes them.
+    static constexpr int kSizeMin = 1, kSizeMax = 8192;
 
     int width = 768;
     int height = 432;
@@ -24,6 +26,8 @@ struct CommandLine {
 
 // Reads the joined argument text (arguments separated by single blanks, no program name).
 CommandLine parseCommandLine(const std::string& text);
+// What the game cannot start with: a client size outside kSizeMin ... kSizeMax.
+std::vector<std::string> commandLineErrors(const CommandLine& c);
 
 // The host's own long options, taken out before the rest reaches parseCommandLine.
 struct HostOptions {

@@ -1,17 +1,18 @@
 #include "app/HeadlessHost.h"
 
+#include "app/CommandLine.h"
 #include "app/Host.h"
 #include "app/MainCanvas.h"
+#include "persist/SaveImage.h"
 #include "platform/Clock.h"
 #include "platform/HostEvent.h"
 #include "platform/Png.h"
+#include "runtime/InputStream.h"
 
 #include <GL/gl.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -90,22 +91,30 @@ int buttonOfName(const std::string& s) {
 } // namespace
 
 HeadlessHost::~HeadlessHost() {
-    if (m_started) {
-        delete g_mcp;
-        g_mcp = nullptr;
+    if (m_started && destroyController(this)) {
         g_hWnd = nullptr;
         Clock::useReal();
     }
 }
 
 bool HeadlessHost::start(int width, int height, std::string* error) {
+    // Another host's game is left alone, its clock included.
+    if (g_mcp && !ownsController(this)) {
+        if (error) *error = "another game is already running in this process";
+        return false;
+    }
+    if (width < CommandLine::kSizeMin || width > CommandLine::kSizeMax ||
+        height < CommandLine::kSizeMin || height > CommandLine::kSizeMax) {
+        if (error)
+            *error = "a client area of " + std::to_string(width) + " x " + std::to_string(height) +
+                     " pixels; each side is 1 to 8192";
+        return false;
+    }
     Clock::useVirtual(1000);
     std::string glError;
     if (!m_egl.create(width, height, &glError) && error)
         *error = "no OpenGL (" + glError + "); 3D drawing disabled";
-    delete g_mcp;
-    g_mcp = nullptr;
-    WndProc(this, Msg::Create, 0, 0);
+    if (WndProc(this, Msg::Create, 0, 0) < 0) return false;
     m_started = true;
     resize(width, height);
     return true;
@@ -142,6 +151,7 @@ void HeadlessHost::present(const uint32_t* pixels, int width, int height, int st
 }
 
 void HeadlessHost::step() {
+    if (!m_started) return;
     Clock::advance(1);
     if (g_mcp) g_mcp->wm_timer();
     if (m_invalid) {
@@ -156,8 +166,9 @@ void HeadlessHost::runMs(int ms) {
 }
 
 void HeadlessHost::runFrames(int n) {
-    const int target = m_paints + n;
-    for (int k = 0; m_paints < target && !m_destroyed && k < n * 10000; ++k)
+    const int64_t target = int64_t{m_paints} + n;
+    const int64_t ticks = int64_t{n} * 10000;
+    for (int64_t k = 0; m_paints < target && !m_destroyed && k < ticks; ++k)
         step();
 }
 
@@ -248,14 +259,13 @@ bool HeadlessHost::screenshot(const std::string& path, std::string* error) const
 }
 
 bool HeadlessHost::runScriptFile(const std::string& path, std::string* error) {
-    std::ifstream f(path);
-    if (!f) {
-        if (error) *error = path + ": cannot read the script";
+    std::vector<int8_t> bytes;
+    std::string why;
+    if (!InputStream::readFile(path, SCRIPT_MAX_BYTES, bytes, why)) {
+        if (error) *error = path + ": cannot read the script: " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return runScript(ss.str(), error);
+    return runScript(std::string(bytes.begin(), bytes.end()), error);
 }
 
 bool HeadlessHost::runScript(const std::string& text, std::string* error) {
@@ -337,7 +347,9 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
             copyData(restOf(in));
             runMs(1);
         } else if (cmd == "size") {
-            if (!readInt(in, v) || !readInt(in, v2) || v < 1 || v2 < 1 || v > 8192 || v2 > 8192)
+            if (!readInt(in, v) || !readInt(in, v2) || v < CommandLine::kSizeMin ||
+                v2 < CommandLine::kSizeMin || v > CommandLine::kSizeMax ||
+                v2 > CommandLine::kSizeMax)
                 return bad("size takes width height");
             resize(v, v2);
             runMs(1);
@@ -357,6 +369,7 @@ bool HeadlessHost::runScript(const std::string& text, std::string* error) {
 }
 
 double HeadlessHost::runDays(int days, int stage) {
+    if (!m_started) return 0;
     MainCanvas* mc = g_mcp;
     runMs(50); // booted
     if (mc->m_iState != 15 && stage > 0) {
@@ -384,16 +397,18 @@ double HeadlessHost::runDays(int days, int stage) {
 
 bool HeadlessHost::showSave(const std::string& path, int view, int zoom, int row, int col,
                             std::string* why) {
-    MainCanvas* mc = g_mcp;
-    runMs(50); // booted
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        if (why) *why = path + ": cannot read the file";
+    if (!m_started) {
+        if (why) *why = "no game is running";
         return false;
     }
-    std::vector<char> raw((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<int8_t> bytes(raw.begin(), raw.end());
+    MainCanvas* mc = g_mcp;
+    runMs(50); // booted
+    std::vector<int8_t> bytes;
     std::string reason;
+    if (!InputStream::readFile(path, SaveImage::maxFileBytes(), bytes, reason)) {
+        if (why) *why = path + ": cannot read the saved game: " + reason;
+        return false;
+    }
     if (!mc->installSaveBytes(bytes, reason)) {
         if (why) *why = path + ": " + reason;
         return false;

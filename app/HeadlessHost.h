@@ -22,7 +22,10 @@ public:
     void runFrames(int n);
     // Runs a script (see docs/headless-script.md); false with a message on a bad line.
     bool runScript(const std::string& text, std::string* error);
+    // The same from a file of at most SCRIPT_MAX_BYTES; false with a message for a file that
+    // cannot be read, is no file or is larger.
     bool runScriptFile(const std::string& path, std::string* error);
+    static constexpr int64_t SCRIPT_MAX_BYTES = 1 << 20;
 
     void keyDown(int scanIndex);
     void keyUp(int scanIndex);
@@ -38,7 +41,8 @@ public:
     // days. Returns the wall-clock milliseconds it took.
     double runDays(int days, int stage = 0);
     // Shows a saved game's map: the file's bytes replace the game; view, zoom and centre as
-    // given (negative: keep the saved ones). False, with the reason, when it cannot be read.
+    // given (negative: keep the saved ones). False, with the reason, when it cannot be read
+    // (no file, a folder or a device, larger than any saved game) or is no sound game.
     bool showSave(const std::string& path, int view, int zoom, int row, int col, std::string* why);
 
     bool screenshot(const std::string& path, std::string* error = nullptr) const;

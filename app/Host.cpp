@@ -16,6 +16,7 @@ std::string g_sCSV, g_sDXF, g_sXML;
 namespace {
 
 Composer g_composer;
+const HostWindow* g_owner = nullptr; // the window that made g_mcp
 
 int keyIndex(intptr_t lParam) {
     return static_cast<int>((lParam >> 16) & 0xFFF);
@@ -43,12 +44,27 @@ void progressPaint() {
 
 } // namespace
 
+bool ownsController(const HostWindow* window) {
+    return g_mcp && window && g_owner == window;
+}
+
+bool destroyController(const HostWindow* window) {
+    if (!ownsController(window)) return false;
+    delete g_mcp;
+    g_mcp = nullptr;
+    g_owner = nullptr;
+    return true;
+}
+
 intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lParam) {
+    if (g_mcp && g_owner != window) return msg == Msg::Create ? -1 : 0;
     g_hWnd = window;
     if (g_mcp) g_mcp->m_hWnd = window;
     switch (msg) {
     case Msg::Create:
+        destroyController(window);
         g_mcp = new MainCanvas();
+        g_owner = window;
         g_mcp->m_hWnd = window;
         MainCanvas::s_progressPaint = progressPaint;
         g_mcp->setStartFile(J_String(g_sCSV.c_str()), J_String(g_sDXF.c_str()),

@@ -30,7 +30,15 @@ extern HostWindow* g_hWnd;
 extern int g_bPaint;
 extern std::string g_sCSV, g_sDXF, g_sXML;
 
+// The stores are static, so a process runs one controller: the one made by the create message
+// of its window. A create message of another window while it lives fails (-1, as a window
+// that cannot be made), one of the same window replaces it; the other window's messages are
+// ignored.
 intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lParam);
+// Whether the controller in g_mcp was made by this window.
+bool ownsController(const HostWindow* window);
+// Deletes the controller if this window made it; true when it did.
+bool destroyController(const HostWindow* window);
 // The entry box's own procedure: it has the keyboard while it is open.
 intptr_t WndProcIME(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lParam);
 

@@ -140,6 +140,7 @@ MainCanvas::~MainCanvas() {
         MainCanvasPassenger::m_pfnAddFare = nullptr;
     }
     if (PkWnd::m_tug == &m_tug) PkWnd::setGrph(nullptr);
+    Sub::release(m_sba);
 }
 
 void MainCanvas::setStartFile(const J_String& csv, const J_String& dxf, const J_String& xml) {

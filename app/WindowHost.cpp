@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 int runWindowed(const CommandLine& cl) {
@@ -26,8 +27,9 @@ int runWindowed(const CommandLine& cl) {
     }
     SdlWindow::Options o;
     o.title = reinterpret_cast<const char*>(cl.viewer() ? u8"3D Viewer" : u8"線都計画");
-    o.w = cl.width > 0 ? cl.width : 1;
-    o.h = cl.height > 0 ? cl.height : 1;
+    // The command line was checked; a caller that did not is held to the same sizes.
+    o.w = std::clamp(cl.width, CommandLine::kSizeMin, CommandLine::kSizeMax);
+    o.h = std::clamp(cl.height, CommandLine::kSizeMin, CommandLine::kSizeMax);
     o.x = cl.hasX ? cl.x : (sw - o.w) / 2;
     o.y = cl.hasY ? cl.y : (sh - o.h) / 4;
     o.borderless = cl.popup;
@@ -75,7 +77,6 @@ int runWindowed(const CommandLine& cl) {
         if (window.takeInvalid()) WndProc(&window, Msg::Paint, 0, 0);
         Clock::Sleep(1);
     }
-    delete g_mcp;
-    g_mcp = nullptr;
+    destroyController(&window);
     return 0;
 }

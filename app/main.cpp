@@ -29,8 +29,9 @@ int runHeadless(const CommandLine& cl, const HostOptions& ho) {
     g_sXML = cl.xml;
     HeadlessHost host;
     std::string note;
-    host.start(cl.width > 0 ? cl.width : 1, cl.height > 0 ? cl.height : 1, &note);
+    const bool started = host.start(cl.width, cl.height, &note);
     if (!note.empty()) std::fprintf(stderr, "sento: %s\n", note.c_str());
+    if (!started) return 1;
     if (!ho.load.empty()) {
         std::string error;
         if (!host.showSave(callerPath(ho.load), ho.view, ho.zoom, ho.centerRow, ho.centerCol,
@@ -75,12 +76,14 @@ int main(int argc, char** argv) {
     Connector::setMessageBox(&showMessageBox);
     std::vector<std::string> args(argv + 1, argv + argc);
     HostOptions ho = takeHostOptions(args);
+    CommandLine cl = parseCommandLine(joinArguments(args));
+    for (const std::string& e : commandLineErrors(cl))
+        ho.errors.push_back(e);
     if (!ho.errors.empty()) {
         for (const auto& e : ho.errors)
             std::fprintf(stderr, "sento: %s\n", e.c_str());
         return 2;
     }
-    CommandLine cl = parseCommandLine(joinArguments(args));
     MainCanvas::s_bGallery = ho.gallery;
     if (ho.headless) return runHeadless(cl, ho);
     return runWindowed(cl);

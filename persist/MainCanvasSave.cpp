@@ -17,9 +17,11 @@
 #include "rail/Station.h"
 #include "runtime/Connector.h"
 #include "runtime/EOFException.h"
+#include "runtime/FileRefusedException.h"
 #include "runtime/IOException.h"
 #include "runtime/MsgText.h"
 #include "runtime/OutputStream.h"
+#include "runtime/PkJLib.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
 #include "trains/Train.h"
@@ -299,27 +301,37 @@ bool MainCanvasSave::readDISAry(DataInputStream& dis, MTP& record) {
 
 // ---------------------------------------------------------------- the saved game
 
+std::vector<MTP> MainCanvasSave::makeSaveRecords() {
+    std::vector<MTP> rec = getSaveAry();
+    (*rec[SaveImage::SBA].sb)[kSaved] = 2;
+    // Walking times are kept lazily: the record gets the exact ones, the store stays as it is.
+    std::vector<int32_t>& ft = *rec[SaveImage::TRAVELER_FT].sdw;
+    for (int32_t n = 0; n < static_cast<int32_t>(ft.size()); n++)
+        if (Traveler::isValid(n)) ft[static_cast<size_t>(n)] = Traveler::getFT(n);
+    *rec[SaveImage::MAP_TYC].sb = PkJLib::compressSB(Map::m_aTyp);
+    *rec[SaveImage::MAP_SLC].sw = PkJLib::compressSW(Map::m_aSLv);
+    *rec[SaveImage::BLOCK_SBC].sb = PkJLib::compressSB(Block::m_sb);
+    *rec[SaveImage::BLOCK_SWC].sw = PkJLib::compressSW(Block::m_sw);
+    *rec[SaveImage::BLOCK_LVC].sw = PkJLib::compressSW(Block::m_swLV);
+    *rec[SaveImage::DEST_C].sw = PkJLib::compressSW(Destination::m_swaT);
+    // The 16-bit form of the transfers' end points, as the file keeps them.
+    std::vector<int16_t>& tp = *rec[SaveImage::TRANSFER_P].sw;
+    tp.assign(Transfer::m_iaP.begin(), Transfer::m_iaP.end());
+    *rec[SaveImage::TRANSFER_C].sw = PkJLib::compressSW(Transfer::m_swaR);
+    return rec;
+}
+
 std::vector<int8_t> MainCanvasSave::makeSaveBytes(int64_t& size) {
-    Traveler::flush();
-    Map::compress();
-    Block::compress();
-    Destination::compress();
-    Transfer::compress();
     std::vector<int8_t> out;
     size = 0;
-    {
-        const std::vector<MTP> rec = getSaveAry();
-        size_t total = 0;
-        for (const MTP& r : rec)
-            total += r.m_sName.getBytes().size() + 5 +
-                     static_cast<size_t>(std::max<int64_t>(r.size(), 0));
-        out.reserve(total);
-        for (const MTP& r : rec)
-            size += SaveImage::encode(r, out);
-    }
-    // The destination and transfer copies stay until the next load.
-    Map::freeCompressArea();
-    Block::freeCompressArea();
+    const std::vector<MTP> rec = makeSaveRecords();
+    size_t total = 0;
+    for (const MTP& r : rec)
+        total +=
+            r.m_sName.getBytes().size() + 5 + static_cast<size_t>(std::max<int64_t>(r.size(), 0));
+    out.reserve(total);
+    for (const MTP& r : rec)
+        size += SaveImage::encode(r, out);
     return out;
 }
 
@@ -357,6 +369,10 @@ void MainCanvasSave::logGame(const char* what) {
 }
 
 bool MainCanvasSave::installSaveBytes(const std::vector<int8_t>& bytes, std::string& why) {
+    if (static_cast<int64_t>(bytes.size()) > SaveImage::maxFileBytes()) {
+        why = std::to_string(bytes.size()) + " bytes, more than any saved game holds";
+        return false;
+    }
     SaveImage img;
     if (img.parse(bytes, SaveImage::RECORDS) != SaveImage::LOADED) {
         why = img.why().empty() ? "no game was saved" : img.why();
@@ -428,10 +444,15 @@ bool MainCanvasSave::loadGame(int all, int net) {
     if (!readStat()) return false;
     std::vector<int8_t> bytes;
     bool readable = true;
+    std::string unread = "the file cannot be read";
     try {
-        DataInputStream dis = Connector::openDataInputStream(J_String(SAVE_LOCATION));
+        DataInputStream dis =
+            Connector::openDataInputStream(J_String(SAVE_LOCATION), SaveImage::maxFileBytes());
         bytes = dis._getPtr();
         dis.close();
+    } catch (const FileRefusedException& e) {
+        readable = false;
+        unread = e.why();
     } catch (const EOFException&) {
         readable = false;
     } catch (const IOException&) {
@@ -448,7 +469,7 @@ bool MainCanvasSave::loadGame(int all, int net) {
     if (st == SaveImage::BROKEN) {
         // The file stays as it is: the player may still rescue it.
         std::fprintf(stderr, "sento: savedata_256.bin refused: %s\n",
-                     readable ? img.why().c_str() : "the file cannot be read");
+                     readable ? img.why().c_str() : unread.c_str());
         if (!all) Sub::m_la[kBestResultSent] = 0;
         putMsg(J_String(MsgText::kSaveBroken), -1);
         return false;
@@ -495,9 +516,13 @@ bool MainCanvasSave::saveStat() {
 bool MainCanvasSave::readStat() {
     std::vector<int8_t> b;
     try {
-        DataInputStream dis = Connector::openDataInputStream(J_String(STAT_LOCATION));
+        DataInputStream dis =
+            Connector::openDataInputStream(J_String(STAT_LOCATION), STAT_MAX_BYTES);
         b = dis._getPtr();
         dis.close();
+    } catch (const FileRefusedException& e) {
+        std::fprintf(stderr, "sento: savedata_0.bin refused: %s\n", e.why().c_str());
+        return false;
     } catch (const EOFException&) {
         return false;
     } catch (const IOException&) {

@@ -28,6 +28,8 @@ public:
 
     static constexpr int LOGIN_BYTES = 15;
     static constexpr int STAT_VERSION = 1;
+    // The settings file holds 31 bytes; a larger one is refused unread.
+    static constexpr int64_t STAT_MAX_BYTES = 4096;
 
     // Location strings of the two files.
     static const char* const STAT_LOCATION;
@@ -69,6 +71,10 @@ public:
     static J_String readDIS(DataInputStream& dis);
     static bool readDISAry(DataInputStream& dis, MTP& record);
 
+    // The 111 records as saving writes them, made without touching the running game: the
+    // travelers' exact times, the run-length forms made afresh, m_sba[0] = 2 as a save sets
+    // it. The state checksum is taken over them, so it is a function of what a save keeps.
+    std::vector<MTP> makeSaveRecords();
     // The game file in memory, as saveGame writes it; the sum of its record sizes in size.
     std::vector<int8_t> makeSaveBytes(int64_t& size);
     // Checks the bytes as a whole game and installs them when sound. False, nothing changed

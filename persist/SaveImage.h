@@ -117,6 +117,10 @@ public:
     // An empty record of the name and element type of record number no.
     static MTP makeRecord(int no);
 
+    // The largest saved game there can be: the largest terrain, every store full. Loaders
+    // and readers refuse a larger file before reading it (see SaveImageLimit.cpp).
+    static int64_t maxFileBytes();
+
     // Appends the whole record (name, zero byte, size, elements); its size in bytes.
     static int64_t encode(const MTP& rec, std::vector<int8_t>& out);
     // Reads one record at pos into the array rec holds, replacing the array when its length

@@ -59,6 +59,9 @@ public:
     // Pictures larger than this many pixels are refused.
     static constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
     static constexpr int kMaxSide = 32768;
+    // The largest file worth reading: the longest header and masks decode() takes, a full
+    // palette and the largest picture at 32 bits a pixel. Readers refuse larger files unread.
+    static constexpr int64_t MAX_FILE_BYTES = 14 + 4096 + 12 + 256 * 4 + kMaxPixels * 4;
 
 private:
     int field32(size_t at) const;

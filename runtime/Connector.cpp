@@ -74,22 +74,22 @@ std::string Connector::toPath(const J_String& location) {
     return p.empty() ? scratchpadPath(location) : p;
 }
 
-InputStream Connector::openInputStream(const J_String& location) {
+InputStream Connector::openInputStream(const J_String& location, int64_t limit) {
     const std::string path = resourcePath(location);
     if (path.empty()) {
         InputStream failed;
         failed.m_bFile = true;
         return failed;
     }
-    return InputStream::openFile(path);
+    return InputStream::openFile(path, limit);
 }
 
-DataInputStream Connector::openDataInputStream(const J_String& location) {
+DataInputStream Connector::openDataInputStream(const J_String& location, int64_t limit) {
     const std::string path = scratchpadPath(location);
     InputStream s;
     s.m_bFile = true;
     if (path.empty()) return DataInputStream(s);
-    s = InputStream::openFile(path);
+    s = InputStream::openFile(path, limit);
     struct stat st {};
     if (!s.isOpen() && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
         // A first start: the file begins as one zero byte ("nothing saved yet").
@@ -99,7 +99,7 @@ DataInputStream Connector::openDataInputStream(const J_String& location) {
             const bool ok = ::write(fd, &zero, 1) == 1;
             if (::close(fd) != 0 || !ok) ::unlink(path.c_str());
         }
-        s = InputStream::openFile(path);
+        s = InputStream::openFile(path, limit);
     }
     return DataInputStream(s);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/BMP.h"
 #include "runtime/DataInputStream.h"
 #include "runtime/DataOutputStream.h"
 #include "runtime/InputStream.h"
@@ -15,12 +16,15 @@ class Connector {
 public:
     static constexpr int READ_WRITE = 0;
 
-    // A file stream on the resource. A missing file does not fail here: its reads do.
-    static InputStream openInputStream(const J_String& location);
-    // A file stream on the scratchpad file. When the file does not exist it is first created
-    // holding one zero byte. A file that exists but cannot be opened is left as it is (the
-    // stream's reads fail), so an unreadable save is never replaced.
-    static DataInputStream openDataInputStream(const J_String& location);
+    // A file stream on the resource, read whole up to limit bytes (the resources are
+    // bitmaps). A missing file does not fail here: its reads do.
+    static InputStream openInputStream(const J_String& location,
+                                       int64_t limit = BMP::MAX_FILE_BYTES);
+    // A file stream on the scratchpad file, read whole up to limit bytes (the caller knows
+    // what the file holds). When the file does not exist it is first created holding one zero
+    // byte. A file that exists but cannot be opened is left as it is (the stream's reads
+    // fail), so an unreadable save is never replaced.
+    static DataInputStream openDataInputStream(const J_String& location, int64_t limit);
     // A file stream on the scratchpad file, created anew. When that fails the player is told
     // through the message box hook and the stream writes nothing.
     static DataOutputStream openDataOutputStream(const J_String& location);

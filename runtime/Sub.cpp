@@ -18,6 +18,11 @@ void Sub::create(int8_t* sba, int16_t* swa, int32_t* sdwa, int64_t* la) {
     m_la = la;
 }
 
+void Sub::release(const int8_t* sba) {
+    if (!sba || m_sba != sba) return;
+    create(nullptr, nullptr, nullptr, nullptr);
+}
+
 int32_t Sub::RND_count = 0;
 int32_t Sub::RND_type = 0;
 

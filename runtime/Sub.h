@@ -14,6 +14,10 @@ public:
 
     // The controller hands over its four arrays once, at construction.
     static void create(int8_t* sba, int16_t* swa, int32_t* sdwa, int64_t* la);
+    // The controller that handed over sba takes its arrays back as it goes: the four point
+    // at nothing again, which every guard reads as "no controller". Arrays another
+    // controller handed over since stay.
+    static void release(const int8_t* sba);
 
     static int32_t RND_count;
     static int32_t RND_type;

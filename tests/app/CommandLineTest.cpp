@@ -91,3 +91,50 @@ TEST(CommandLine, HostOptionsAreTakenOutFirst) {
     HostOptions e = takeHostOptions(bad);
     EXPECT_EQ(e.errors.size(), 3u);
 }
+
+TEST(CommandLine, WindowSizesAreBoundedAsTheScriptBoundsThem) {
+    struct Case {
+        const char* text;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"", 0},    {"-w8192 -h1", 0}, {"-w1 -h8192", 0}, {"-w100000 -h100000", 2}, {"-w8193", 1},
+        {"-h0", 1}, {"-w-640", 1},     {"-wabc", 1},      {"-w99999999999", 1},
+    };
+    for (const Case& k : cases) {
+        const std::vector<std::string> e = commandLineErrors(parseCommandLine(k.text));
+        EXPECT_EQ(e.size(), k.errors) << k.text;
+        for (const std::string& m : e)
+            EXPECT_NE(m.find("from 1 to 8192"), std::string::npos) << m;
+    }
+}
+
+TEST(CommandLine, OptionsWithoutAValueAreRefused) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--load="}, "--load needs a value"},
+        {{"--script="}, "--script needs a value"},
+        {{"--screenshot="}, "--screenshot needs a value"},
+        {{"--load", ""}, "--load needs a value"},
+        {{"--frames="}, "--frames needs a value"},
+        {{"--center="}, "--center needs a value"},
+        {{"--center", "99999999999,1"}, "--center takes ROW,COL"},
+        {{"--center", "3,4x"}, "--center takes ROW,COL"},
+        {{"--frames", "1e3"}, "--frames takes a whole number"},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> args = k.args;
+        const HostOptions h = takeHostOptions(args);
+        ASSERT_EQ(h.errors.size(), 1u) << k.args[0];
+        EXPECT_EQ(h.errors[0].rfind(k.error, 0), 0u) << h.errors[0];
+    }
+    std::vector<std::string> fine{"--center=12,8191", "--frames", "300000"};
+    const HostOptions h = takeHostOptions(fine);
+    EXPECT_TRUE(h.errors.empty());
+    EXPECT_EQ(h.centerRow, 12);
+    EXPECT_EQ(h.centerCol, 8191);
+    EXPECT_EQ(h.frames, 300000);
+}

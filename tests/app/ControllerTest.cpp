@@ -377,11 +377,10 @@ TEST(SavedGame, LoadingGivesBackTheSameState) {
     const auto after = stateChecksumParts(*g_mcp);
     ASSERT_EQ(after.size(), parts.size());
     for (size_t k = 0; k < parts.size(); ++k) {
-        // Two derived tables are not in the file and are rebuilt by loading: the road meshes'
-        // crossing references (from the crossing store, which comes back whole) and the
-        // blocks' destination rings (from the destination store, in its order).
+        // Loading rebuilds the blocks' destination rings from the destination store, in its
+        // order, and with them the ring cursors the file holds.
         const std::string name = parts[k].first;
-        if (name == "tile parameters" || name == "rings") continue;
+        if (name == "Block-m_sbC.bin") continue;
         EXPECT_EQ(after[k].second, parts[k].second) << parts[k].first;
     }
     (void)before;

@@ -2,6 +2,7 @@
 #include "runtime/DataInputStream.h"
 #include "runtime/DataOutputStream.h"
 #include "runtime/EOFException.h"
+#include "runtime/FileRefusedException.h"
 #include "runtime/InputStream.h"
 #include "runtime/MainCanvasFile.h"
 #include "runtime/OutputStream.h"
@@ -93,7 +94,7 @@ TEST_F(StreamFileTest, LocationsNameTheirFiles) {
 
 TEST_F(StreamFileTest, MissingScratchpadFileStartsAsOneZeroByte) {
     ASSERT_FALSE(fs::exists("savedata_256.bin"));
-    DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256");
+    DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256", 1 << 20);
     EXPECT_TRUE(dis.isOpen());
     EXPECT_EQ(dis.readByte(), 0);
     EXPECT_FALSE(dis.isShort());
@@ -108,7 +109,7 @@ TEST_F(StreamFileTest, AnUnreadableSaveIsNeverReplaced) {
     fs::create_directory("savedata_256.bin");
     fs::path marker = fs::path("savedata_256.bin") / "keep";
     put(marker, {1});
-    DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256");
+    DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256", 1 << 20);
     std::vector<int8_t> b(1);
     EXPECT_THROW(dis.read(b), EOFException);
     EXPECT_TRUE(fs::exists(marker));
@@ -129,7 +130,7 @@ TEST_F(StreamFileTest, WrittenGameReadsBackWhole) {
     EXPECT_EQ(fs::file_size("savedata_256.bin"), 4 + big.size() + 8);
     EXPECT_EQ(MainCanvasFile::m_GetFileSize("savedata_256.bin"), 4 + 150000 + 8);
 
-    DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256");
+    DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256", 1 << 20);
     EXPECT_EQ(dis.readInt(), 0x01020304);
     Bytes back(big.size());
     EXPECT_EQ(dis.read(back), static_cast<int>(big.size()));
@@ -166,6 +167,79 @@ TEST_F(StreamFileTest, GetPtrReadsTheWholeFileOnceInPieces) {
             EXPECT_EQ(four, Bytes(b.begin(), b.begin() + 4));
         }
     }
+}
+
+// Nothing is read whole past its cap: not a file that is too long (however sparse), not a
+// device that never ends, not a pipe that goes on, not a folder.
+TEST_F(StreamFileTest, WholeReadsAreRefusedPastTheirCap) {
+    put("ten.bin", pattern(10));
+    put("sparse.bin", {});
+    ASSERT_EQ(::truncate("sparse.bin", int64_t{5} << 30), 0);
+    fs::create_directory("folder");
+    // A pipe holding 8 KiB whose writer is gone, by a name a reader can open.
+    const Bytes piped = pattern(8192);
+    int pipeFd = -1;
+    const auto fillPipe = [&] {
+        int fds[2];
+        if (::pipe(fds) != 0) return std::string();
+        const bool ok = ::write(fds[1], piped.data(), piped.size()) == 8192;
+        ::close(fds[1]);
+        if (pipeFd >= 0) ::close(pipeFd);
+        pipeFd = fds[0];
+        return ok ? "/proc/self/fd/" + std::to_string(pipeFd) : std::string();
+    };
+    const std::string pipe = fillPipe();
+    ASSERT_FALSE(pipe.empty());
+    struct Case {
+        std::string path;
+        int64_t limit;
+        const char* refusal; // nullptr: read whole
+    };
+    const Case cases[] = {
+        {"ten.bin", 10, nullptr},
+        {"ten.bin", 9, "10 bytes, more than the 9 bytes it may hold"},
+        {"sparse.bin", 1 << 20, "5368709120 bytes, more than the 1048576 bytes it may hold"},
+        {"/dev/zero", int64_t{1} << 40, "a device, not a file"},
+        {"folder", 1 << 20, "a folder, not a file"},
+        {pipe, 4096, "more than the 4096 bytes it may hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        InputStream is = InputStream::openFile(c.path, c.limit);
+        ASSERT_TRUE(is.isOpen());
+        if (!c.refusal) {
+            EXPECT_EQ(is._getPtr(), pattern(10));
+            continue;
+        }
+        try {
+            is._getPtr();
+            ADD_FAILURE() << "read whole";
+        } catch (const FileRefusedException& e) {
+            EXPECT_EQ(e.why(), c.refusal);
+        }
+    }
+    // The same through the player's file names and the scratchpad.
+    Bytes out;
+    std::string why;
+    EXPECT_TRUE(InputStream::readFile(fillPipe(), 8192, out, why)) << why;
+    EXPECT_EQ(out, piped);
+    ::close(pipeFd);
+    EXPECT_FALSE(InputStream::readFile("/dev/zero", 1 << 20, out, why));
+    EXPECT_EQ(why, "a device, not a file");
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(InputStream::readFile("nothing-here", 1 << 20, out, why));
+    EXPECT_EQ(why, "No such file or directory");
+    fs::create_symlink("/dev/zero", "savedata_256.bin");
+    DataInputStream dis = Connector::openDataInputStream("scratchpad:///0;pos=256", 1 << 20);
+    EXPECT_THROW(dis._getPtr(), FileRefusedException);
+    fs::resize_file("sparse.bin", BMP::MAX_FILE_BYTES + 1);
+    fs::rename("sparse.bin", m_dir / "res" / "big.bmp");
+    InputStream image = Connector::openInputStream("resource:///big.bmp");
+    EXPECT_THROW(image._getPtr(), FileRefusedException);
+    fs::rename(m_dir / "res" / "big.bmp", "sparse.bin");
+    fs::rename("sparse.bin", "savedata_0.bin");
+    DataInputStream stat = Connector::openDataInputStream("scratchpad:///0;pos=0", 4096);
+    EXPECT_THROW(stat._getPtr(), FileRefusedException);
 }
 
 TEST_F(StreamFileTest, MissingResourceFailsOnlyWhenRead) {
