@@ -376,14 +376,9 @@ TEST(SavedGame, LoadingGivesBackTheSameState) {
     ASSERT_TRUE(g_mcp->loadGame(1, 0));
     const auto after = stateChecksumParts(*g_mcp);
     ASSERT_EQ(after.size(), parts.size());
-    for (size_t k = 0; k < parts.size(); ++k) {
-        // Loading rebuilds the blocks' destination rings from the destination store, in its
-        // order, and with them the ring cursors the file holds.
-        const std::string name = parts[k].first;
-        if (name == "Block-m_sbC.bin") continue;
+    for (size_t k = 0; k < parts.size(); ++k)
         EXPECT_EQ(after[k].second, parts[k].second) << parts[k].first;
-    }
-    (void)before;
+    EXPECT_EQ(stateChecksum(*g_mcp), before);
 }
 
 TEST(SavedGame, HeadlessShowsASavedGamesMap) {
