@@ -9,6 +9,7 @@
 #include "trains/Train_rs.h"
 #include "ui/IApplication.h"
 #include "ui/PkWnd2.h"
+#include "world/Crossing.h"
 #include "world/Map.h"
 #include "world/RoadExtend.h"
 
@@ -417,6 +418,8 @@ void MainCanvas::startGame_main2() {
     initTimeScale();
     initEconomy();
     setPassengerLimits();
+    // Generated towns lay their roads without the crossing references trips follow.
+    Crossing::setRoadCrossingAll();
     renewBlockSize(0);
     putDT();
     // Stage lead-in: the company runs 32 game days on its own before the player takes over.

@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "runtime/Sub.h"
 #include "ui/PkWnd2.h"
+#include "world/Crossing.h"
+#include "world/Map.h"
 
 #include "PlayFixture.h"
 #include "TempDir.h"
@@ -399,4 +401,19 @@ TEST(SavedGame, HeadlessShowsASavedGamesMap) {
     EXPECT_EQ(host.frameWidth(), 320);
     EXPECT_FALSE(host.showSave("nothing-here.bin", 1, 20, 0, 0, &why));
     EXPECT_NE(why.find("nothing-here.bin"), std::string::npos);
+}
+
+// A new town's roads lead to their crossings from the first day, as they do after a load.
+TEST(NewGame, RoadsKnowTheirCrossingsFromTheStart) {
+    TempDir dir;
+    HeadlessHost host;
+    host.start(768, 432);
+    host.runDays(0);
+    const std::vector<int16_t> started = Map::m_aPrm;
+    int referenced = 0;
+    for (size_t i = 0; i < Map::m_aTyp.size(); i++)
+        if (Map::isRoad(Map::m_aTyp[i]) && Map::m_aPrm[i * 2] >= 0) referenced++;
+    EXPECT_GT(referenced, 100);
+    Crossing::setRoadCrossingAll();
+    EXPECT_TRUE(Map::m_aPrm == started);
 }
