@@ -49,6 +49,9 @@ public:
         TRAIN_RS = 25,
         TRAIN_RE = 26,
         TRAIN_NF = 27,
+        TRAIN_LAST_MS = 32,
+        TRAIN_INCOME_D = 35,
+        TRAIN_INCOME_M = 36,
         TRAIN_INCOME_Y = 37,
         TRAIN_DIA_IDX = 38,
         TRAIN_DIA_FO = 39,
@@ -162,6 +165,11 @@ private:
     bool checkGroup(int first, int last, size_t n);
     bool checkLength(int no, size_t n);
     bool checkAtMost(int no, size_t n);
+    // Word i of a settings record, or every element of a record, lies in lo ... hi.
+    bool checkWord(int no, int i, const char* what, int64_t lo, int64_t hi);
+    bool checkValues(int no, const char* what, int64_t lo, int64_t hi);
+    // The words the step computes with, against what a game can reach.
+    bool checkWords();
     // Every element that is not negative names an entry below limit (masked first).
     bool checkRefs(int no, int64_t limit, int64_t mask = -1);
 };
