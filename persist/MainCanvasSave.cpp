@@ -411,6 +411,9 @@ bool MainCanvasSave::install(SaveImage& img, int64_t fileSize, std::string& why)
     for (int no = 0; no < 4; no++)
         img.m_rec[static_cast<size_t>(no)] = MTP();
     setSaveAry(img.m_rec);
+    // The stations' waiting lists are not in the file: one for every station read, whatever
+    // the game before held (the rebuild fills them).
+    Station::resize(Station::size());
     // Checked and decoded already: the working arrays are taken over as they are.
     Map::m_aTyp.swap(img.m_aTyp);
     Map::m_aSLv.swap(img.m_aSLv);

@@ -505,6 +505,33 @@ bool SaveImage::validate() {
     };
     if (!inside(STATION_MY, STATION_MX, "station") || !inside(CROSSING_MY, CROSSING_MX, "crossing"))
         return false;
+    // Track lies on the terrain, its far edges included: construction lays no point past
+    // them, and rebuilding the mesh index walks every piece from end to end.
+    const int64_t rmaxY = int64_t{m_my} * m_ms, rmaxX = int64_t{m_mx} * m_ms;
+    const auto r32 = [&](int no) -> const std::vector<int32_t>& {
+        return *m_rec[static_cast<size_t>(no)].sdw;
+    };
+    const auto onTerrain = [&](int yNo, int xNo, size_t i) {
+        const int32_t y = r32(yNo)[i], x = r32(xNo)[i];
+        return y >= 0 && y <= rmaxY && x >= 0 && x <= rmaxX;
+    };
+    for (size_t i = 0; i < rails; i++) {
+        const bool used = r32(RAIL_FY)[i] != r32(RAIL_TY)[i] || r32(RAIL_FX)[i] != r32(RAIL_TX)[i];
+        if (used && (!onTerrain(RAIL_FY, RAIL_FX, i) || !onTerrain(RAIL_TY, RAIL_TX, i)))
+            return fail("track " + std::to_string(i) + " leaves the terrain");
+    }
+    const std::vector<int16_t>& pieceForm = *m_rec[FOBUILD_FO].sw;
+    for (size_t i = 0; i < pieces; i++)
+        if (pieceForm[i] >= 0 &&
+            (!onTerrain(FOBUILD_FY, FOBUILD_FX, i) || !onTerrain(FOBUILD_TY, FOBUILD_TX, i)))
+            return fail("platform piece " + std::to_string(i) + " leaves the terrain");
+    for (size_t i = 0; i < bunki; i++)
+        if (r32(BUNKI_Y)[i] != -1 && !onTerrain(BUNKI_Y, BUNKI_X, i))
+            return fail("junction " + std::to_string(i) + " lies off the terrain");
+    const std::vector<int8_t>& antennaType = *m_rec[ANTENNA_T].sb;
+    for (size_t i = 0; i < antennas; i++)
+        if (antennaType[i] >= 0 && !onTerrain(ANTENNA_Y, ANTENNA_X, i))
+            return fail("track node " + std::to_string(i) + " lies off the terrain");
     const std::vector<int8_t>& btype = *m_rec[BUILDING_TYPE].sb;
     const std::vector<int16_t>& bmy = *m_rec[BUILDING_MY].sw;
     const std::vector<int16_t>& bmx = *m_rec[BUILDING_MX].sw;

@@ -3,6 +3,8 @@
 #include "app/Host.h"
 #include "app/MainCanvas.h"
 #include "persist/SaveImage.h"
+#include "rail/MainCanvasRail.h"
+#include "rail/Station.h"
 #include "runtime/Calendar.h"
 #include "runtime/Words.h"
 #include "trains/Train.h"
@@ -67,6 +69,27 @@ Edit allTrains(int no, int64_t v) {
     return [no, v](SaveImage& i) {
         for (int64_t& x : *i.m_rec[static_cast<size_t>(no)].sqw)
             x = v;
+    };
+}
+
+// The first element in use of a store's record of points moved to (y, x); false if none is.
+bool movePoint(SaveImage& i, int used, int yNo, int xNo, int32_t y, int32_t x) {
+    const auto rec = [&](int no) -> std::vector<int32_t>& {
+        return *i.m_rec[static_cast<size_t>(no)].sdw;
+    };
+    for (size_t k = 0; k < rec(yNo).size(); k++) {
+        const MTP& u = i.m_rec[static_cast<size_t>(used)];
+        const bool inUse = u.sb ? (*u.sb)[k] >= 0 : u.sw ? (*u.sw)[k] >= 0 : rec(used)[k] != -1;
+        if (!inUse) continue;
+        rec(yNo)[k] = y;
+        rec(xNo)[k] = x;
+        return true;
+    }
+    return false;
+}
+Edit track(int32_t y, int32_t x) {
+    return [y, x](SaveImage& i) {
+        ASSERT_TRUE(movePoint(i, SaveImage::RAIL_TY, SaveImage::RAIL_TY, SaveImage::RAIL_TX, y, x));
     };
 }
 
@@ -173,6 +196,7 @@ TEST_F(LoadRangesTest, WordsAtTheirBoundsLoadAndTheStepRunsADayOnThem) {
              sba(i, kTimeScale) = 1;
          }},
          kDay},
+        {"track ending on the terrain's far corner", {track(256 * 100, 256 * 100)}, kDay},
         {"a time scale never chosen", {[](SaveImage& i) { sba(i, kTimeScale) = 0; }}, kDay},
         {"the least speed and the coarsest time scale",
          {[](SaveImage& i) {
@@ -221,6 +245,25 @@ TEST_F(LoadRangesTest, DrivingFromAViewCentreOffTheMapStaysOnIt) {
     }
 }
 
+// A played game loads into a program that has not played yet: the stations' waiting lists,
+// which the file does not hold, are made for every station it brings.
+TEST_F(LoadRangesTest, APlayedGameLoadsIntoAProgramThatHasNotPlayed) {
+    const auto waiting = [] {
+        int n = 0;
+        for (int st = 0; st < Station::size(); st++)
+            n += Station::getWaitingNum(st);
+        return n;
+    };
+    for (int k = 0; k < 200 && waiting() == 0; k++)
+        mc->nextFrame(433000 / 8, true);
+    const int before = waiting();
+    ASSERT_GT(before, 0);
+    ASSERT_TRUE(mc->saveGame(0));
+    MainCanvasRail::resetRail(); // the track and station stores of a fresh program
+    ASSERT_TRUE(mc->loadGame(1, 0));
+    EXPECT_EQ(waiting(), before);
+}
+
 // A refused file changes nothing of the game being played, whatever part of it is wrong.
 TEST_F(LoadRangesTest, ARefusedFileLeavesThePlayedGameAsItWas) {
     host.runDays(1); // the game on screen is not the one in the file
@@ -250,6 +293,19 @@ TEST_F(LoadRangesTest, ARefusedFileLeavesThePlayedGameAsItWas) {
         {"a last arrival before 1970", allTrains(SaveImage::TRAIN_LAST_MS, -1)},
         {"a last arrival past the clock's end",
          allTrains(SaveImage::TRAIN_LAST_MS, words::kClockMax + 1)},
+        {"track far off the terrain", track(2000000000, 100)},
+        {"track just past the terrain's far edge", track(256 * 100 + 1, 100)},
+        {"track before the terrain", track(100, -1)},
+        {"a platform piece off the terrain",
+         [](SaveImage& i) {
+             ASSERT_TRUE(movePoint(i, SaveImage::FOBUILD_FO, SaveImage::FOBUILD_FY,
+                                   SaveImage::FOBUILD_FX, -400, 500));
+         }},
+        {"a track node off the terrain",
+         [](SaveImage& i) {
+             ASSERT_TRUE(movePoint(i, SaveImage::ANTENNA_T, SaveImage::ANTENNA_Y,
+                                   SaveImage::ANTENNA_X, 500, 1 << 30));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
