@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<int8_t> bytes(reinterpret_cast<const int8_t*>(data),
                                     reinterpret_cast<const int8_t*>(data) + size);
     MainCanvas& mc = *g_mcp;
+    // The random draws start afresh, so that an input replays alone as it ran here.
+    MainCanvasMath::RND_reset();
     std::string why;
     if (checkImage(bytes) != SaveImage::LOADED) {
         // Refused before anything is installed.
@@ -62,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // Continued as the title does after a load, and not held by a saved stop.
+    mc.m_iBeforeMonth = 0;
     mc.m_iState = 15;
     mc.m_sba[kPause] = 0;
     mc.initTimeScale();

@@ -2,6 +2,7 @@
 
 #include "persist/SaveImage.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -94,6 +95,12 @@ TEST_F(SaveTest, TwoGamesSavingIntoOneFolderAtOnceNeverSpoilTheFile) {
     }
     EXPECT_GT(looks, 10);
     EXPECT_EQ(strayFiles(), 0);
+    // The saved game has the mode of any file the player makes, not a private temporary's.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat("savedata_256.bin", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644 & ~mask);
     const std::vector<int8_t> last = fileBytes("savedata_256.bin");
     EXPECT_TRUE(last == games[0] || last == games[1]);
     game.la[kCash] = 0;
