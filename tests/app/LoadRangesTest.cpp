@@ -93,7 +93,7 @@ Edit track(int32_t y, int32_t x) {
     };
 }
 
-// The clock an hour before midnight at the end of a day, month and year of the calendar.
+// The clock an hour before the day y-m-d of the calendar begins.
 int64_t hourBefore(int64_t y, int m, int d) {
     return Calendar::daysFromCivil(y, m, d) * kDay - 3600000;
 }
