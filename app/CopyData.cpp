@@ -1,5 +1,7 @@
 #include "app/CopyData.h"
 
+#include "runtime/Words.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -64,7 +66,8 @@ CopyDataResult parseCopyData(const char* block, int selected, int viewMode, int 
         if (*rec == 't') {
             const char* q = rec + 2;
             int64_t t;
-            if (q <= stop && readInt64(q, stop, t)) {
+            // A time the game cannot reach is as malformed as one without digits.
+            if (q <= stop && readInt64(q, stop, t) && words::isClock(t)) {
                 r.hasTime = true;
                 r.time = t;
             }

@@ -13,7 +13,8 @@ struct CopyDataResult {
     int heading = 0;
 };
 
-// Reads a block of ','-separated records: "t=<ms>" sets the game time, "p=model;x;y;z;angle"
+// Reads a block of ','-separated records: "t=<ms>" sets the game time (a time outside the
+// clock's range, runtime/Words.h, is ignored like any malformed record), "p=model;x;y;z;angle"
 // lists an object. `selected` is the object the view follows, `viewMode` the current view,
 // `meshSize` the mesh size in R. Records over 4095 bytes are dropped whole.
 CopyDataResult parseCopyData(const char* block, int selected, int viewMode, int meshSize);

@@ -55,6 +55,10 @@ void MainCanvas::callNextFrame(int iMS) {
 
 int64_t MainCanvas::nextFrame(int64_t ft, bool bNoPaint) {
     m_bNoPaintStep = bNoPaint;
+    // Loads and the viewer take no clock outside the game's range, and the step does not run
+    // it out: there the world stands still.
+    if (!words::isClock(m_la[kClock])) return 0;
+    ft = std::min(ft, (words::kClockMax - m_la[kClock]) / 8);
     // A negative count (a backlog being paid off) moves nothing but still updates the clock.
     if (m_bWaitingPaint || ft == 0 || m_sba[kPause] > 0) return 0;
     if (m_iCapitalState == 5) {
@@ -68,7 +72,10 @@ int64_t MainCanvas::nextFrame(int64_t ft, bool bNoPaint) {
     int64_t done = 0;
     while (done < ft && (bNoPaint || Clock::timeGetTime() - m_dwPaintTime < 500)) {
         int64_t s = std::min(ft - done, kPeriodUnits);
-        if (getHour(s * 8) / 2 != getHour() / 2) s = (kPeriodMs - m_la[kClock] % kPeriodMs) / 8;
+        // Rounded up: a clock off the 8 ms grid (the viewer may set any) still reaches the
+        // next period instead of stopping short of it for ever.
+        if (getHour(s * 8) / 2 != getHour() / 2)
+            s = std::min(s, (kPeriodMs - m_la[kClock] % kPeriodMs + 7) / 8);
         const int64_t h = getHour();
         const int64_t a = advanceTrain(s);
         done += a;
@@ -104,16 +111,17 @@ void MainCanvas::drive(int64_t a64) {
     const float theta =
         static_cast<float>(m_swa[kHeading]) + static_cast<float>(m_iDriveAN) / 50000.0f;
     const double fa = static_cast<float>(a), fv = static_cast<float>(v), fd = static_cast<float>(d);
-    m_la[kViewCentreFineY] -= static_cast<int64_t>(double(FastMath::sin(theta)) * fa * 8 * fv / fd);
-    m_la[kViewCentreFineX] -= static_cast<int64_t>(double(FastMath::cos(theta)) * fa * 8 * fv / fd);
+    const int64_t dy = static_cast<int64_t>(double(FastMath::sin(theta)) * fa * 8 * fv / fd);
+    const int64_t dx = static_cast<int64_t>(double(FastMath::cos(theta)) * fa * 8 * fv / fd);
     const int64_t ms = m_swa[kMeshSize];
-    // The fine words are R × 1000 on every mesh size.
-    const int64_t maxY = int64_t(Map::m_my - 1) * ms * 1000;
-    const int64_t maxX = int64_t(Map::m_mx - 1) * ms * 1000;
+    // The fine words are R × 1000 on every mesh size. A car starting off the map (a view
+    // centre from the viewer or a file) starts from its edge, so the moves cannot overflow.
+    const int64_t maxY = std::max<int64_t>(int64_t(Map::m_my - 1) * ms * 1000, 0);
+    const int64_t maxX = std::max<int64_t>(int64_t(Map::m_mx - 1) * ms * 1000, 0);
     m_la[kViewCentreFineY] =
-        std::clamp<int64_t>(m_la[kViewCentreFineY], 0, std::max<int64_t>(maxY, 0));
+        std::clamp<int64_t>(std::clamp<int64_t>(m_la[kViewCentreFineY], 0, maxY) - dy, 0, maxY);
     m_la[kViewCentreFineX] =
-        std::clamp<int64_t>(m_la[kViewCentreFineX], 0, std::max<int64_t>(maxX, 0));
+        std::clamp<int64_t>(std::clamp<int64_t>(m_la[kViewCentreFineX], 0, maxX) - dx, 0, maxX);
     if (ms > 0) {
         m_swa[kCursorRow] = static_cast<int16_t>(m_la[kViewCentreFineY] / ms / 1000);
         m_swa[kCursorCol] = static_cast<int16_t>(m_la[kViewCentreFineX] / ms / 1000);

@@ -38,7 +38,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <new>
 #include <type_traits>
 #include <unistd.h>
 #include <variant>
@@ -108,28 +110,63 @@ void openFailed(int err) {
     Connector::showMessage(text);
 }
 
+// A file of its own beside path, created exclusively (mode as any saved file): two games
+// saving into one folder never write into each other's. -1 with errno when none can be made.
+int createTemporary(const std::string& path, std::string& tmp) {
+    static uint64_t s_seed = 0;
+    if (s_seed == 0) {
+        timespec t{};
+        ::clock_gettime(CLOCK_MONOTONIC, &t);
+        s_seed = (static_cast<uint64_t>(t.tv_sec) << 30 ^ static_cast<uint64_t>(t.tv_nsec)) | 1;
+    }
+    for (int attempt = 0; attempt < 64; attempt++) {
+        s_seed = s_seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%06llx.tmp", static_cast<long>(::getpid()),
+                      static_cast<unsigned long long>(s_seed >> 40));
+        tmp = path + suffix;
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool writeAll(int fd, const std::vector<int8_t>& bytes) {
+    const int8_t* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
 // The bytes into a temporary file beside path, on disk, then renamed over path: whatever
-// happens on the way, path holds either its old content or all of the new.
+// happens on the way, path holds either its old content or all of the new, and no temporary
+// file stays behind.
 bool writeWhole(const std::string& path, const std::vector<int8_t>& bytes) {
     if (path.empty()) return false;
-    const std::string tmp = path + ".tmp";
-    OutputStream os = OutputStream::createFile(tmp);
-    if (!os.isOpen()) {
-        openFailed(os.m_iErrNo);
+    std::string tmp;
+    const int fd = createTemporary(path, tmp);
+    if (fd < 0) {
+        openFailed(errno);
         return false;
     }
-    os.write(bytes.data(), bytes.size());
-    bool ok = os.flush();
-    DataOutputStream dos(std::move(os));
-    dos.close();
-    ok = ok && !dos.checkError();
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
     // The rename itself must reach the disk before the save counts as done.
-    const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -382,18 +419,27 @@ bool MainCanvasSave::installSaveBytes(const std::vector<int8_t>& bytes, std::str
 }
 
 bool MainCanvasSave::install(SaveImage& img, int64_t fileSize, std::string& why) {
-    // Settings words first: the terrain is sized from them.
-    std::vector<MTP> words(std::make_move_iterator(img.m_rec.begin()),
-                           std::make_move_iterator(img.m_rec.begin() + 4));
-    setSaveAry(words);
-    if (!setMapSize(img.m_my, img.m_mx)) {
+    // Everything else is checked and decoded: only the terrain's memory is left to fail, and
+    // it must be known before the running game is touched.
+    if (!canSizeMap(img.m_my, img.m_mx, img.m_by * img.m_bx)) {
         why = "no memory for the terrain";
         return false;
     }
+    // Settings words first: the terrain is sized by their mesh size and grid.
+    std::vector<MTP> words(std::make_move_iterator(img.m_rec.begin()),
+                           std::make_move_iterator(img.m_rec.begin() + 4));
+    setSaveAry(words);
+    // Sizing frees the old terrain before it makes the new one: failing now, with the memory
+    // just seen there, the running game is gone, and the program ends as on any exhausted
+    // memory rather than play on without its land.
+    if (!setMapSize(img.m_my, img.m_mx)) throw std::bad_alloc();
     MainCanvasWorld::setMeshSize(img.m_ms);
     for (int no = 0; no < 4; no++)
         img.m_rec[static_cast<size_t>(no)] = MTP();
     setSaveAry(img.m_rec);
+    // The stations' waiting lists are not in the file: one for every station read, whatever
+    // the game before held (the rebuild fills them).
+    Station::resize(Station::size());
     // Checked and decoded already: the working arrays are taken over as they are.
     Map::m_aTyp.swap(img.m_aTyp);
     Map::m_aSLv.swap(img.m_aSLv);
@@ -495,6 +541,34 @@ bool MainCanvasSave::loadGame(int all, int net) {
 
 bool MainCanvasSave::setMapSize(int my, int mx) {
     return MainCanvasWorld::setMapSize(my, mx);
+}
+
+bool MainCanvasSave::canSizeMap(int my, int mx, int blocks) {
+    using B = Block;
+    const size_t meshes = static_cast<size_t>(my) * static_cast<size_t>(mx);
+    const size_t corners = static_cast<size_t>(my + 1) * static_cast<size_t>(mx + 1);
+    const size_t perMesh = sizeof(Map::m_aTyp[0]) + 2 * sizeof(Map::m_aPrm[0]) +
+                           sizeof(MainCanvasWorld::m_sdwaMapIdx[0]) +
+                           sizeof(MainCanvasWorld::m_sbaSelectRegion[0]);
+    const size_t perBlock = 2 * sizeof(B::m_swaValue[0]) + 4 * sizeof(B::m_sw[0]) +
+                            sizeof(B::m_swLV[0]) + 2 * B::RING * sizeof(B::m_swaDH[0]) +
+                            2 * sizeof(B::m_sb[0]);
+    // The arrays that sizing makes, held together for a moment and never touched.
+    const size_t bytes[] = {meshes * perMesh, corners * sizeof(Map::m_aSLv[0]),
+                            static_cast<size_t>(std::max(blocks, 0)) * perBlock};
+    std::vector<void*> held;
+    bool ok = true;
+    for (size_t n : bytes) {
+        void* p = ::operator new(std::max<size_t>(n, 1), std::nothrow);
+        if (!p) {
+            ok = false;
+            break;
+        }
+        held.push_back(p);
+    }
+    for (void* p : held)
+        ::operator delete(p);
+    return ok;
 }
 
 // ---------------------------------------------------------------- the settings file

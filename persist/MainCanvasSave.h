@@ -87,6 +87,10 @@ protected:
     virtual void putMsg(const J_String& text, int t) = 0;
     // The controller's own sizing of a new terrain (it also restarts its command index).
     virtual bool setMapSize(int my, int mx);
+    // Whether the memory for sizing a terrain of my x mx meshes and the given blocks can be
+    // had now. Sizing frees the running game's terrain first, so a load asks this before it
+    // changes anything.
+    virtual bool canSizeMap(int my, int mx, int blocks);
     // After a load: the 3D ground and building caches are stale and the building shapes are
     // rebuilt (detailed when m_sba[21] is set and m_sba[5] > 2).
     virtual void renewAfterLoad() {}
@@ -95,8 +99,8 @@ protected:
 
 private:
     bool readStat();
-    // Installs a checked image: the settings words, the terrain size, the records, then the
-    // rebuild of everything derived from them.
+    // Installs a checked image: once the terrain's memory is known to be there, the settings
+    // words, the terrain size, the records, then the rebuild of everything derived from them.
     bool install(SaveImage& img, int64_t fileSize, std::string& why);
     void rebuildAfterLoad();
     // One line on stderr: what was saved or loaded, to compare the two.

@@ -1,9 +1,11 @@
 #include "persist/SaveImage.h"
 
 #include "runtime/PkJLib.h"
+#include "runtime/Words.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 // Array shapes the stores keep; a saved game must agree with them.
 namespace {
@@ -23,6 +25,12 @@ constexpr int kTransferTrain = 6;
 constexpr int64_t kTransferStation = 16384;
 constexpr size_t kRouteWords = 5;
 constexpr int kTypMax = 48;
+// The time scale menu sets 1 ... 6; a stage started without it (as a headless run does)
+// keeps the 0 of a fresh program, which the step takes as well.
+constexpr int kTimeScaleUnset = 0, kTimeScaleMax = 6;
+// Train running costs are booked in whole money units at the end of every train step: only
+// the remainder below one unit is ever left for a save.
+constexpr int64_t kRunningCostUnit = 300000;
 
 int64_t valueAt(const MTP& r, size_t i) {
     if (r.sb) return (*r.sb)[i];
@@ -330,10 +338,41 @@ bool SaveImage::checkRefs(int no, int64_t limit, int64_t mask) {
     return true;
 }
 
+bool SaveImage::checkWord(int no, int i, const char* what, int64_t lo, int64_t hi) {
+    const int64_t v = valueAt(m_rec[static_cast<size_t>(no)], static_cast<size_t>(i));
+    if (v >= lo && v <= hi) return true;
+    return fail(std::string(what) + " is " + std::to_string(v) + ", not " + std::to_string(lo) +
+                " ... " + std::to_string(hi));
+}
+
+bool SaveImage::checkValues(int no, const char* what, int64_t lo, int64_t hi) {
+    for (size_t i = 0; i < count(no); i++)
+        if (!checkWord(no, static_cast<int>(i), what, lo, hi)) return false;
+    return true;
+}
+
+// A value outside these never comes from play; the step would hang, overflow or index out of
+// its tables on it. The other money words may take any value: every booking saturates. The
+// trains' incomes wrap as their fares do.
+bool SaveImage::checkWords() {
+    if (!checkWord(SBA, kGameSpeed, "the game speed", words::kSpeedMin, words::kSpeedMax) ||
+        !checkWord(SBA, kTimeScale, "the time scale", kTimeScaleUnset, kTimeScaleMax) ||
+        !checkWord(LA, kClock, "the clock", words::kClockMin, words::kClockMax) ||
+        !checkWord(LA, kRunningCostOwed, "the running costs owed", 0, kRunningCostUnit - 1))
+        return false;
+    // The day, month and year counters start at 0 and only grow, saturating.
+    for (int i = kIncomeDay; i <= kExpensePrevYear; i++)
+        if (!checkWord(SDWA, i, "an income or expense counter", 0,
+                       std::numeric_limits<int32_t>::max()))
+            return false;
+    // Every last arrival of a train is a clock reading (0 before its first).
+    return checkValues(TRAIN_LAST_MS, "a train's last arrival", words::kClockMin, words::kClockMax);
+}
+
 bool SaveImage::validate() {
     if (static_cast<int>(m_rec.size()) != RECORDS) return fail("the game is incomplete");
     if (!checkLength(SBA, kSba) || !checkLength(SWA, kSwa) || !checkLength(SDWA, kSdwa) ||
-        !checkLength(LA, kLa))
+        !checkLength(LA, kLa) || !checkWords())
         return false;
 
     // The terrain: every per-mesh and per-block length follows from it.
@@ -466,6 +505,33 @@ bool SaveImage::validate() {
     };
     if (!inside(STATION_MY, STATION_MX, "station") || !inside(CROSSING_MY, CROSSING_MX, "crossing"))
         return false;
+    // Track lies on the terrain, its far edges included: construction lays no point past
+    // them, and rebuilding the mesh index walks every piece from end to end.
+    const int64_t rmaxY = int64_t{m_my} * m_ms, rmaxX = int64_t{m_mx} * m_ms;
+    const auto r32 = [&](int no) -> const std::vector<int32_t>& {
+        return *m_rec[static_cast<size_t>(no)].sdw;
+    };
+    const auto onTerrain = [&](int yNo, int xNo, size_t i) {
+        const int32_t y = r32(yNo)[i], x = r32(xNo)[i];
+        return y >= 0 && y <= rmaxY && x >= 0 && x <= rmaxX;
+    };
+    for (size_t i = 0; i < rails; i++) {
+        const bool used = r32(RAIL_FY)[i] != r32(RAIL_TY)[i] || r32(RAIL_FX)[i] != r32(RAIL_TX)[i];
+        if (used && (!onTerrain(RAIL_FY, RAIL_FX, i) || !onTerrain(RAIL_TY, RAIL_TX, i)))
+            return fail("track " + std::to_string(i) + " leaves the terrain");
+    }
+    const std::vector<int16_t>& pieceForm = *m_rec[FOBUILD_FO].sw;
+    for (size_t i = 0; i < pieces; i++)
+        if (pieceForm[i] >= 0 &&
+            (!onTerrain(FOBUILD_FY, FOBUILD_FX, i) || !onTerrain(FOBUILD_TY, FOBUILD_TX, i)))
+            return fail("platform piece " + std::to_string(i) + " leaves the terrain");
+    for (size_t i = 0; i < bunki; i++)
+        if (r32(BUNKI_Y)[i] != -1 && !onTerrain(BUNKI_Y, BUNKI_X, i))
+            return fail("junction " + std::to_string(i) + " lies off the terrain");
+    const std::vector<int8_t>& antennaType = *m_rec[ANTENNA_T].sb;
+    for (size_t i = 0; i < antennas; i++)
+        if (antennaType[i] >= 0 && !onTerrain(ANTENNA_Y, ANTENNA_X, i))
+            return fail("track node " + std::to_string(i) + " lies off the terrain");
     const std::vector<int8_t>& btype = *m_rec[BUILDING_TYPE].sb;
     const std::vector<int16_t>& bmy = *m_rec[BUILDING_MY].sw;
     const std::vector<int16_t>& bmx = *m_rec[BUILDING_MX].sw;

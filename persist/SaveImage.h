@@ -49,6 +49,9 @@ public:
         TRAIN_RS = 25,
         TRAIN_RE = 26,
         TRAIN_NF = 27,
+        TRAIN_LAST_MS = 32,
+        TRAIN_INCOME_D = 35,
+        TRAIN_INCOME_M = 36,
         TRAIN_INCOME_Y = 37,
         TRAIN_DIA_IDX = 38,
         TRAIN_DIA_FO = 39,
@@ -64,6 +67,9 @@ public:
         RS_AX = 49,
         RAIL_TYP = 50,
         RAIL_FY = 53,
+        RAIL_FX = 54,
+        RAIL_TY = 56,
+        RAIL_TX = 57,
         RAIL_HS = 58,
         RAIL_SS = 59,
         RAIL_SE = 60,
@@ -73,6 +79,10 @@ public:
         FOBUILD_TYP = 64,
         FOBUILD_FO = 65,
         FOBUILD_RI = 66,
+        FOBUILD_FY = 68,
+        FOBUILD_FX = 69,
+        FOBUILD_TY = 71,
+        FOBUILD_TX = 72,
         FOBUILD_GYM = 73,
         STBUILD_ST = 74,
         STBUILD_MY = 75,
@@ -87,6 +97,7 @@ public:
         HEISOKU_SI0 = 84,
         HEISOKU_SI1 = 85,
         ANTENNA_T = 86,
+        ANTENNA_Y = 88,
         ANTENNA_X = 89,
         SIGNAL_ST = 90,
         ROAD_SB = 91,
@@ -166,6 +177,11 @@ private:
     bool checkGroup(int first, int last, size_t n);
     bool checkLength(int no, size_t n);
     bool checkAtMost(int no, size_t n);
+    // Word i of a settings record, or every element of a record, lies in lo ... hi.
+    bool checkWord(int no, int i, const char* what, int64_t lo, int64_t hi);
+    bool checkValues(int no, const char* what, int64_t lo, int64_t hi);
+    // The words the step computes with, against what a game can reach.
+    bool checkWords();
     // Every element that is not negative names an entry below limit (masked first).
     bool checkRefs(int no, int64_t limit, int64_t mask = -1);
 };

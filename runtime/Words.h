@@ -98,6 +98,16 @@ namespace words {
 constexpr int kSpeedMin = 1, kSpeedMax = 16;
 constexpr int kFramePeriodMin = 16;
 
+// The clock a game can reach: from its origin (where the viewer may set it) to a million
+// Gregorian years on. No game gets near the end, and the step's arithmetic on it (ticks of
+// 8 ms added, hours, days, the calendar, month indices in an int) stays far inside its types.
+constexpr int64_t kClockMin = 0;
+constexpr int64_t kClockMax = int64_t{1000000} * 31556952000;
+
+inline bool isClock(int64_t t) {
+    return t >= kClockMin && t <= kClockMax;
+}
+
 inline int8_t clampGameSpeed(int v) {
     return static_cast<int8_t>(v < kSpeedMin ? kSpeedMin : v > kSpeedMax ? kSpeedMax : v);
 }

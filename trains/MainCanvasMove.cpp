@@ -136,11 +136,13 @@ struct Trains {
             topSpeed(i), isCar(lead) ? Rail::getMaxSP_km(ari[static_cast<size_t>(lead) * 2]) : 0);
         return static_cast<int32_t>(std::min<int64_t>(int64_t{km} * sc, INT32_MAX));
     }
+    // The incomes wrap, as the fares they also count do; what is owed saturates, as money does.
     void charge(size_t i, int64_t c) const {
-        Sub::m_la[kRunningCostOwed] += c;
-        incD[i] -= c;
-        incM[i] -= c;
-        incY[i] -= c;
+        int64_t& owed = Sub::m_la[kRunningCostOwed];
+        if (__builtin_add_overflow(owed, c, &owed)) owed = INT64_MAX;
+        incD[i] = PkJLib::wrapSub(incD[i], c);
+        incM[i] = PkJLib::wrapSub(incM[i], c);
+        incY[i] = PkJLib::wrapSub(incY[i], c);
     }
 };
 

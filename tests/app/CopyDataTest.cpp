@@ -1,6 +1,9 @@
 #include "app/CopyData.h"
+#include "runtime/Words.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 TEST(CopyData, SelectedObjectMovesTheViewAndTheClock) {
     CopyDataResult r = parseCopyData("p=3;100;200;5;90,t=0", 0, 4, 100);
@@ -32,14 +35,15 @@ TEST(CopyData, Table) {
         {"p=1;1;1;1;0,p=2;7;8;9;-90,", 1, 4, "1;1;1;1;0,2;7;8;9;-90,", true, true, 90, false, 0},
         // nobody selected that far
         {"p=1;1;1;1;0,", 5, 4, "1;1;1;1;0,", false, false, 0, false, 0},
-        // unknown records are skipped, time may be negative
-        {"x=zzz,t=-86400000,q", 0, 4, "", false, false, 0, true, -86400000LL},
+        // unknown records are skipped, and so is a time before the clock's origin
+        {"x=zzz,t=-86400000,q", 0, 4, "", false, false, 0, false, 0},
+        {"x=zzz,t=86400000,q", 0, 4, "", false, false, 0, true, 86400000LL},
         // a blank ends a record just as a comma does
         {"t=42 p=1;2;3;4;5", 0, 4, "1;2;3;4;5", true, true, 185, true, 42},
         // a broken selected record is listed but moves nothing
         {"p=1;2;x;4;5,", 0, 4, "1;2;x;4;5,", false, false, 0, false, 0},
-        // time saturates instead of overflowing
-        {"t=99999999999999999999999", 0, 4, "", false, false, 0, true, 9223372036854775807LL},
+        // a time too large even for 64 bits is ignored, not wrapped
+        {"t=99999999999999999999999", 0, 4, "", false, false, 0, false, 0},
         {"", 0, 4, "", false, false, 0, false, 0},
     };
     for (const Case& k : cases) {
@@ -67,4 +71,39 @@ TEST(CopyData, OverlongRecordIsDroppedButStillCounts) {
 
     std::string edge = "p=" + std::string(4094, '7') + ",";
     EXPECT_EQ(parseCopyData(edge.c_str(), 9, 4, 50).objects.size(), 4095u);
+}
+
+// The clock takes only what a game can reach; the last good time of a block wins.
+TEST(CopyData, TimeOnlyWithinTheClocksRange) {
+    const int64_t max = words::kClockMax;
+    struct Case {
+        std::string t;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"-1", false},
+        {"-9223372036854775808", false},
+        {"-99999999999999999999", false},
+        {"9223372036854775807", false},
+        {std::to_string(max + 1), false},
+        {std::to_string(max), true},
+        {std::to_string(max - 1), true},
+        {"0", true},
+        {"1", true},
+        {"+7808400000", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.t);
+        const std::string block = "t=" + c.t + ",p=1;2;3;4;5";
+        const CopyDataResult r = parseCopyData(block.c_str(), 0, 4, 100);
+        EXPECT_EQ(r.hasTime, c.taken);
+        if (c.taken) {
+            EXPECT_EQ(r.time, std::stoll(c.t));
+        }
+        EXPECT_EQ(r.objects, "1;2;3;4;5") << "the other records still count";
+        EXPECT_TRUE(r.moveView);
+    }
+    const CopyDataResult r = parseCopyData("t=5,t=-5", 0, 4, 100);
+    ASSERT_TRUE(r.hasTime);
+    EXPECT_EQ(r.time, 5);
 }

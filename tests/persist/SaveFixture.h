@@ -52,6 +52,7 @@ public:
     std::vector<int8_t> loginPass = std::vector<int8_t>(15, 0);
     std::vector<std::string> messages;
     int renewed = 0;
+    bool terrainShort = false; // the memory for a new terrain cannot be had
 
     SaveFields getSaveFields() override { return {&buyTrainClr, &loginId, &loginPass}; }
     void putMsg(const J_String& text, int) override {
@@ -59,6 +60,9 @@ public:
         messages.emplace_back(b.begin(), b.end());
     }
     void renewAfterLoad() override { renewed++; }
+    bool canSizeMap(int my, int mx, int blocks) override {
+        return !terrainShort && MainCanvasSave::canSizeMap(my, mx, blocks);
+    }
 };
 
 // Every store empty, the words bound, and a working directory of its own for the two files.
@@ -188,6 +192,14 @@ protected:
         std::ifstream f(name, std::ios::binary);
         std::vector<char> c((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         return std::vector<int8_t>(c.begin(), c.end());
+    }
+    // Files in the working directory other than the two the game keeps.
+    static int strayFiles() {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("."))
+            n += e.path().filename() != "savedata_0.bin" &&
+                 e.path().filename() != "savedata_256.bin";
+        return n;
     }
     static void writeFile(const std::string& name, const std::vector<int8_t>& b) {
         std::ofstream f(name, std::ios::binary | std::ios::trunc);

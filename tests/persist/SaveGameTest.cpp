@@ -3,6 +3,7 @@
 #include "persist/SaveImage.h"
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace {
@@ -192,13 +193,26 @@ TEST_F(SaveTest, FailedSaveKeepsThePreviousOneAndTellsThePlayer) {
     ASSERT_TRUE(game.saveGame(0));
     const std::vector<int8_t> good = fileBytes("savedata_256.bin");
     game.la[kCash] = 1;
-    // The temporary file cannot be made.
-    std::filesystem::create_directory("savedata_256.bin.tmp");
-    game.sba[kSaved] = 0;
-    EXPECT_FALSE(game.saveGame(0));
-    EXPECT_EQ(game.sba[kSaved], 0) << "no save was made";
+    // The disk takes no file as long as the game, so the write fails half way: in a child,
+    // whose limit goes with it.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        game.sba[kSaved] = 0;
+        game.messages.clear();
+        const bool saved = game.saveGame(0);
+        // no save was made, and the player was told
+        ::_exit(!saved && game.sba[kSaved] == 0 && !game.messages.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(fileBytes("savedata_256.bin"), good);
-    ASSERT_FALSE(game.messages.empty());
+    EXPECT_EQ(strayFiles(), 0) << "the temporary file is removed";
 }
 
 // Refused files: the message, the file left as it is, the running game untouched.
