@@ -177,6 +177,7 @@ public:
     void startGame(int bNet);
     void startGame_main1();
     void startGame_main2();
+    bool m_bNewGame = false; // startGame_main1 made the game that startGame_main2 opens
     void startScenario(int st);
     // The track, platforms, two station buildings and the train a stage starts with.
     void layStarterRailway(const MainCanvasGen::RailPlan& plan);

@@ -9,6 +9,7 @@
 #include "rail/FoBuild.h"
 #include "rail/Form.h"
 #include "rail/Station.h"
+#include "runtime/PkJLib.h"
 #include "trains/Train.h"
 #include "ui/PkWnd2.h"
 #include "world/Map.h"
@@ -22,7 +23,7 @@ bool MainCanvas::auth() {
 
 void MainCanvas::sendRank() {
     PkWnd::setString(m_iWndRankResultMain, 0, J_String("通信に失敗しました"));
-    m_la[kBestResultSent] = m_la[kCash] + m_la[kStructureBook];
+    m_la[kBestResultSent] = PkJLib::satAdd(m_la[kCash], m_la[kStructureBook]);
     m_iState = 19;
     saveGame(0);
     m_bRepaint = true;

@@ -410,6 +410,7 @@ void MainCanvas::startGame_main1() {
     setFund(area / 65536 * (emptyLand ? 1000000 : 100000));
     m_sdwa[kCleared17] = 0;
     m_la[kRunningCostOwed] = 0;
+    m_bNewGame = true;
 }
 
 void MainCanvas::startGame_main2() {
@@ -424,8 +425,10 @@ void MainCanvas::startGame_main2() {
     putDT();
     // Stage lead-in: the company runs 32 game days on its own before the player takes over.
     // Only a new stage has one; a continued game starts where it was saved.
-    const bool leadIn = m_la[kClock] < kNewGameClock;
-    while (m_la[kClock] < kNewGameClock) {
+    // (A saved clock can lie before the hand-over too, set there by the viewer's time.)
+    const bool leadIn = m_bNewGame && m_la[kClock] < kNewGameClock;
+    m_bNewGame = false;
+    while (leadIn && m_la[kClock] < kNewGameClock) {
         const int64_t d = kNewGameClock - m_la[kClock];
         m_iIdx = static_cast<int>(d / kDayMs - 32);
         if (nextFrame(std::min(d, kDayMs) / 8, true) == 0) {

@@ -154,3 +154,32 @@ TEST(Continue, APlayedStageSavedOnClosingContinuesWhereItWasLeft) {
     EXPECT_TRUE(Train::isService(0));
     EXPECT_TRUE(Traveler::isBookkeepingSound());
 }
+
+// A stage whose clock was set back before the hand-over (the viewer's time can do that) is
+// continued as it was saved: no second lead-in, no starting money.
+TEST(Continue, AStageSavedBeforeItsHandOverTimeRunsNoLeadIn) {
+    TempDir dir;
+    int64_t cash = 0;
+    {
+        HeadlessHost host;
+        host.start(768, 432);
+        host.runDays(1, 1);
+        MainCanvas* mc = g_mcp;
+        ASSERT_EQ(mc->m_iState, 15);
+        mc->m_la[kClock] = 0;
+        mc->m_la[kCash] = 2000000;
+        ASSERT_TRUE(mc->saveGame(0));
+        cash = mc->m_la[kCash];
+    }
+    freshProgram();
+    HeadlessHost host;
+    host.start(768, 432);
+    host.runMs(50);
+    MainCanvas* mc = g_mcp;
+    pressOn(host, kDown);
+    host.keyDown(kEnter); // 続きから
+    host.runMs(30);
+    ASSERT_EQ(mc->m_iState, 15);
+    EXPECT_LT(mc->m_la[kClock], 86400000);
+    EXPECT_EQ(mc->m_la[kCash], cash);
+}
