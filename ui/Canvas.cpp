@@ -19,12 +19,13 @@ struct KeyBit {
     int keys[3];
 };
 
-// Zero ends a list: no key group uses scan code 0.
+// Zero ends a list: no key group uses scan code 0. Escape (1) joins the pad's "/" as soft key 1,
+// the cancel key, for keyboards without a numeric pad.
 constexpr KeyBit kKeyBits[] = {
     {0, {82, 0, 0}},    {1, {79, 59, 0}},   {2, {80, 60, 0}},  {3, {81, 61, 0}},  {4, {75, 62, 0}},
     {5, {76, 63, 0}},   {6, {77, 64, 0}},   {7, {71, 65, 0}},  {8, {72, 66, 0}},  {9, {73, 67, 0}},
     {10, {55, 40, 87}}, {11, {74, 4, 88}},  {16, {331, 0, 0}}, {17, {328, 0, 0}}, {18, {333, 0, 0}},
-    {19, {336, 0, 0}},  {20, {28, 284, 0}}, {21, {309, 0, 0}}, {22, {78, 0, 0}},
+    {19, {336, 0, 0}},  {20, {28, 284, 0}}, {21, {309, 1, 0}}, {22, {78, 0, 0}},
 };
 
 } // namespace

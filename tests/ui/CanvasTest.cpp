@@ -26,6 +26,7 @@ TEST(Canvas, KeypadStateTable) {
         {{28}, 0x100000},
         {{284}, 0x100000},
         {{309}, 0x200000},
+        {{1}, 0x200000}, // Escape: cancel where there is no numeric pad
         {{78}, 0x400000},
         {{338}, 0},                          // Insert (extended 82) is no digit
         {{256 + 79, 256 + 71, 256 + 73}, 0}, // End, Home, PageUp: no pad digits
