@@ -173,6 +173,61 @@ public:
     int checkYesNoKey(int iWnd, bool bSub);
     bool isShift() const;
 
+    // ======== play input: cursors, lists, timetable keys, function keys (begin) ========
+    int m_iVV = 0, m_iVH = 0, m_iVR = 0; // rider's eye height, sideways offset, heading offset
+    int m_iTrainView = 0;                // riding a train: 1 front, 2 rear, < 0 suspended
+    int m_iBuyTrainP = 0;                // purchase settings row: 0 cars, 1-3 colour, 4, 5 buttons
+    int m_iDiaPos = 0;                   // timetable cursor slot
+    int m_iDiaPF = -1;                   // first slot of the open selection, -1 none
+    int m_iDiaPS = 1;                    // period of the selection
+    int m_iWndTrainList = -1;            // made at run time by createTrainList, -1 none
+
+    // Game key k pressed in this scan; pressed or repeating; held down.
+    static bool isKeyPress(int k) { return m_sbaKey[k] == 1; }
+    static bool isKeyPressOrRepeat(int k) { return (m_sbaKey[k] & 3) != 0; }
+    static bool isKeyHeld(int k) { return m_swaKey[k] > 0; }
+    // Steps of direction key k (0 up, 1 down, 2 left, 3 right) in this frame of ms.
+    int getCursorAmount(int k, int ms) const;
+    // Select (game key 4 or a left click, which it consumes) and cancel.
+    bool isSelect();
+    bool isCancel() const;
+    // A press of the middle button not yet acted on; acting on it is taking it.
+    bool takeMiddleButton();
+    // renewBlockSize until the view changes; a notch steps with the zoom level.
+    void zoomIn(bool notch);
+    void zoomOut(bool notch);
+    // Every pending wheel notch: game speed with Shift, zoom without.
+    void useWheel();
+
+    int checkCursorKeyS(int ms);
+    int checkCursorKeyM(int ms);
+    int checkCursorKeyR(int ms);
+    void checkFunctionKey(int ms);
+    int checkArrowKey();
+    int checkTrainListKey();
+    int checkBuyTrainListKey();
+    int checkBuyTrainPrmKey();
+    int checkDiaKey(int iWnd);
+    int getDiaPos_Mouse() const;
+    void changeStop();
+    void upSpeed();
+    void downSpeed();
+    void setArrowPoint();
+    static int getMaxCompose();
+
+    // The train list window and its rows.
+    void createTrainList();
+    void putTrainList();
+
+    // View modes as far as the flat views go: the view key toggles the overview and the plan
+    // view; the heading's vector for the cursors of the 3D modes.
+    void change3D();
+    void to2DH();
+    void to2D();
+    float get3DVY() const;
+    float get3DVX() const;
+    // ======== play input (end) ========
+
     // ---- starting a game ----
     void startGame(int bNet);
     void startGame_main1();
