@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kKeyAsterisk = 6, kKeyPound = 7;
+constexpr int digit(int d) {
+    return 10 + d;
+}
 
 int meshSize(const MainCanvas& mc) {
     return std::max<int>(mc.m_swa[kMeshSize], 1);
@@ -66,14 +69,14 @@ int MainCanvas::checkCursorKeyS(int /*ms*/) {
 
     const bool shift = isShift();
     const bool middle = takeMiddleButton();
-    if (isKeyPress(11) || (middle && shift)) changeStop();
-    if (isKeyPress(12)) downSpeed();
-    if (isKeyPress(13)) upSpeed();
-    if (isKeyPressOrRepeat(14)) zoomIn(false);
-    if (isKeyPressOrRepeat(15)) zoomOut(false);
+    if (isKeyPress(digit(1)) || (middle && shift)) changeStop();
+    if (isKeyPress(digit(2))) downSpeed();
+    if (isKeyPress(digit(3))) upSpeed();
+    if (isKeyPressOrRepeat(digit(4))) zoomIn(false);
+    if (isKeyPressOrRepeat(digit(5))) zoomOut(false);
     useWheel();
-    if (isKeyPress(16) || (middle && !shift)) change3D();
-    if (isKeyPress(17)) {
+    if (isKeyPress(digit(6)) || (middle && !shift)) change3D();
+    if (isKeyPress(digit(7))) {
         // Four levels of the bottom panel; the cost window's bit stays as it is.
         const int level = (m_sba[kPanelLevel] & 3) + 1;
         m_sba[kPanelLevel] = static_cast<int8_t>((m_sba[kPanelLevel] & ~3) | (level & 3));
