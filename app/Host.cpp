@@ -134,8 +134,9 @@ intptr_t WndProc(HostWindow* window, unsigned msg, uintptr_t wParam, intptr_t lP
         if (!g_mcp) return 0;
         if (!(wParam & 1)) g_mcp->m_iMouseL = 0;
         if (!(wParam & 2)) g_mcp->m_iMouseR = 0;
-        g_mcp->m_iMouseX = static_cast<int>(lParam & 0xFFFF);
-        g_mcp->m_iMouseY = static_cast<int>((lParam >> 16) & 0xFFFF);
+        // Signed: while a button is held the pointer may leave the window to the left or top.
+        g_mcp->m_iMouseX = static_cast<int16_t>(lParam & 0xFFFF);
+        g_mcp->m_iMouseY = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
         g_mcp->m_bMouseMove = true;
         g_mcp->m_bForceNextFrame = true;
         return 0;

@@ -71,6 +71,9 @@ TEST_F(HostTest, MouseButtonsAndMoves) {
     EXPECT_EQ(mc->m_iMouseX, 300);
     EXPECT_EQ(mc->m_iMouseY, 200);
     EXPECT_TRUE(mc->m_bMouseMove);
+    host.mouseMove(-7, -3); // dragged out past the window's top left corner
+    EXPECT_EQ(mc->m_iMouseX, -7);
+    EXPECT_EQ(mc->m_iMouseY, -3);
     host.mouseButton(2, true);
     host.mouseButton(2, false);
     EXPECT_EQ(mc->m_iMouseR, -1);
