@@ -106,7 +106,7 @@ MainCanvas::MainCanvas() {
     MainCanvasBuild::m_pEconomy = this;
     MainCanvasBuild::m_pfnPutMsg = buildMessage;
     MainCanvasBuild::m_pfnRepaint = buildRepaint;
-    MainCanvasMap::m_pfnGesturePreview = &MainCanvasBuild::gesturePreview;
+    MainCanvasMap::m_pfnGesturePreview = &MainCanvas::gesturePreview;
     MainCanvasMap::bindFollow(&m_iTrainIdx, &m_iIdx, &m_lMCZ, &m_bCursorR);
     MainCanvasPassenger::m_pfnPutMsg = buildMessage;
     MainCanvasPassenger::m_pfnAddFare = bookFare;

@@ -289,8 +289,81 @@ public:
     void setEconomyText(Wnd w, int item, const J_String& text, int fc) override;
     bool isPlayState() const override { return m_iState == 15; }
     void enterStageClear() override;
-    void getRegionCorner(int& my, int& mx) const override;
-    void getBuyTrainChoice(int& type, int& cars, int& position) const override;
+
+    // ---- the commands at the cursors (MainCanvas_commands.cpp) ----
+    // Each fills its command's record from the first point (m_iFZ, m_iFY, m_iFX), the rail
+    // cursor, the mesh cursor, the candidate list and the command state, runs the command and
+    // keeps what the play dispatch and the map read: the pending cost m_sqwCost, the preview
+    // end m_iNZ, m_iNY, m_iNX, the first point moving on after a build.
+    // Track from the first point toward the rail cursor: s = 0 previews it (the cursor height
+    // goes to its end), s = 1 lays it, pays for it and moves first point, cursor and view on
+    // by the laid vector.
+    void extendRail(int s, int typ);
+    void constructRail();
+    // The importers' piece: laid with its land, no track cost; no first point afterwards.
+    void constructRail(int typ, int spd, int32_t fz, int32_t fy, int32_t fx, int32_t tz, int32_t ty,
+                       int32_t tx);
+    void constructMorido();
+    void constructTunnel();
+    // The select key of 1011, 1111, 1211, 1311: the preview again, then the build when it
+    // costs something and the money covers it. Whether track was laid.
+    bool selectTrack();
+    // The map's preview hook: track kinds 0 - 2 preview the extension, mesh kinds walk their
+    // region.
+    static void gesturePreview(int kind);
+    // The region walk of the mesh gestures: land modes price (and change) land, -10 prices
+    // track land at the removal cost, below -10 gathers the editable terrain into
+    // m_iaMeshList. Marks in MainCanvasWorld::m_sbaSelectRegion, m_sqwCost the price; the
+    // summed land value.
+    int64_t selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int mode);
+    using MainCanvasBuild::getRailListM;
+    using MainCanvasBuild::getRailListR;
+    using MainCanvasBuild::getRailListRA;
+    std::vector<int32_t> getRailListR(bool be);
+    std::vector<int32_t> getRailListRA(bool be);
+    std::vector<int32_t> getRailListM(bool be);
+    std::vector<int32_t> getRailListM(bool be, bool range);
+    // The segments of m_iaRailList.
+    void removeRail();
+    void changeRail();
+    void renewCostForm(bool yard);
+    // The piece, or -1 when no station can take it.
+    int32_t constructFoBuild(bool yard);
+    // 2021 / 2041: the piece, or -1 (refused, "駅数の上限です" when no station could take it).
+    int32_t selectFoBuild(bool yard);
+    void renewCostRForm();
+    void removeFoBuild();
+    // 2031 / 2051: whether a piece was removed.
+    bool selectRemoveFoBuild();
+    using MainCanvasBuild::constructStation;
+    // On the mesh cursor's cell: the building, -1 when no station can take it.
+    int32_t constructStation();
+    // 2000: whether the mesh cursor's cell may take a station building and the money covers
+    // it; m_sqwCost the cost the question shows (-1 on a cell that cannot take one).
+    bool askStation();
+    // 2001, answered yes: the building, or -1 with "駅数の上限です".
+    int32_t confirmStation();
+    // 2010: whether a station building stands under the mesh cursor (m_sqwCost 1000, else -1).
+    bool askRemoveStBuild();
+    void removeStBuild();
+    // 4000 / 4010 on the first track through the rail cursor point; false where there is none.
+    bool selectSignal(bool erase);
+    using MainCanvasEconomy::buyTochi;
+    // The land rectangle from the first corner to the mesh cursor.
+    void buyTochi();
+    void sellTochi();
+    void renewCostBuildProp(int type);
+    void buildProp(int type);
+    void renewCostRemoveProp();
+    void removeProp();
+    using MainCanvasWorld::createRoad;
+    using MainCanvasWorld::eraseRoad;
+    // The road commands at the mesh cursor, at the cost the cursor showed.
+    void createRoad();
+    void eraseRoad();
+    // The type, car count and list position chosen in the purchase windows; on a refusal
+    // its message is shown.
+    bool buyTrain();
 
     // Out of memory in a tick: the message box, then the program ends cleanly.
     void outOfMemory();

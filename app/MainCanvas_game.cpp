@@ -40,28 +40,12 @@ void MainCanvas::enterStageClear() {
     m_bRepaint = true;
 }
 
-void MainCanvas::getRegionCorner(int& my, int& mx) const {
-    my = m_iFY;
-    mx = m_iFX;
-}
-
-void MainCanvas::getBuyTrainChoice(int& type, int& cars, int& position) const {
-    type = m_iBuyTrainS + m_iBuyTrainC;
-    cars = m_iBuyTrainCom + 1;
-    position = m_iTrainC + m_iTrainS;
-}
-
 void MainCanvas::layStarterRailway(const MainCanvasGen::RailPlan& p) {
     addRail(p.railTyp, p.railSpd, p.z, p.y, p.railFX, p.z, p.y, p.railTX);
-    // Platforms go through the player's own command, from a first point to the track cursor.
+    // Platforms and station buildings through the player's own commands.
     auto platform = [&](bool yard, int32_t fx, int32_t tx) {
-        m_iFZ = p.z;
-        m_iFY = p.y;
-        m_iFX = fx;
-        m_sdwa[kTrackCursorZ] = p.z;
-        m_sdwa[kTrackCursorY] = p.y;
-        m_sdwa[kTrackCursorX] = tx;
-        return constructFoBuild(yard);
+        const PieceFound r = buildPiece({yard, p.z, p.y, fx, p.y, tx}, CmdMode::Execute);
+        return r.ok ? r.made : -1;
     };
     for (int k = 0; k < 5; k++) {
         const int32_t piece = platform(false, p.formFX[k], p.formTX[k]);
@@ -76,9 +60,7 @@ void MainCanvas::layStarterRailway(const MainCanvasGen::RailPlan& p) {
                 static_cast<int8_t>(k > 0        ? 2
                                     : s % 2 == 1 ? 8
                                                  : 0);
-        if (k < 2)
-            constructStation(false, p.stationRow, p.stationCol[k],
-                             searchStIndexNeighbor(p.stationRow, p.stationCol[k]));
+        if (k < 2) buildStation({p.stationRow, p.stationCol[k]}, CmdMode::Execute);
     }
     platform(true, p.yardFX, p.yardTX);
     m_iFY = -1;

@@ -17,7 +17,6 @@
 #include "trains/MainCanvasMove.h"
 #include "trains/Train.h"
 #include "trains/Train_rs.h"
-#include "views/MainCanvasMap.h"
 #include "world/MainCanvasWorld.h"
 #include "world/Map.h"
 
@@ -27,31 +26,9 @@
 
 namespace {
 
-using M = MainCanvasMap;
 using W = MainCanvasWorld;
 
-int64_t s_cost = -1;
-
-// The preview puts the cursor on the height of the end it found. The level track's grade
-// follows the cursor height, so the next preview (and the build) of the same gesture would
-// work from that end's height instead of the one the player pointed at: it keeps the height
-// it was asked for while first point and cursor stay where they are.
-struct FollowHeight {
-    bool valid = false;
-    int32_t fz = 0, fy = 0, fx = 0, cy = 0, cx = 0;
-    int32_t written = 0; // the cursor height the preview left
-    int32_t asked = 0;   // the one it worked from
-} s_follow;
-
-// The cursor and the view never leave the terrain's inner rectangle.
-int32_t clampAxis(int64_t v, int32_t ms, int32_t meshes) {
-    const int64_t hi = int64_t{meshes} * ms;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, ms, std::max<int64_t>(ms, hi)));
-}
-int64_t clampFine(int64_t v, int32_t ms, int32_t meshes) {
-    const int64_t hi = int64_t{meshes} * ms * 1000;
-    return std::clamp<int64_t>(v, int64_t{ms} * 1000, std::max<int64_t>(int64_t{ms} * 1000, hi));
-}
+const char* const kNoFunds = "資金が足りません";
 
 // A point on the terrain: a piece ending past the far edge could never be laid.
 bool onTerrain(int64_t r, int32_t rmax) {
@@ -145,6 +122,7 @@ int MainCanvasBuild::m_iNZ = 0;
 int MainCanvasBuild::m_iNY = -1;
 int MainCanvasBuild::m_iNX = 0;
 std::vector<int32_t> MainCanvasBuild::m_iaMeshList;
+MainCanvasBuild::PreviewHeight MainCanvasBuild::m_previewHeight;
 
 MainCanvasEconomy* MainCanvasBuild::m_pEconomy = nullptr;
 void (*MainCanvasBuild::m_pfnPutMsg)(const J_String&, int) = nullptr;
@@ -154,20 +132,16 @@ void (*MainCanvasBuild::m_pfnDropPassengerList)() = nullptr;
 
 // ---------------------------------------------------------------- the controller's side
 
-int64_t& MainCanvasBuild::pendingCost() {
-    return m_pEconomy ? m_pEconomy->m_sqwCost : s_cost;
-}
-
-void MainCanvasBuild::putMsg(const char* text, int t) {
-    if (m_pfnPutMsg) m_pfnPutMsg(J_String(text), t);
-}
-
 void MainCanvasBuild::addFund(int64_t v) {
     if (m_pEconomy) m_pEconomy->addFund(v);
 }
 
 int MainCanvasBuild::getYM() {
     return m_pEconomy ? m_pEconomy->getYM() : 0;
+}
+
+bool MainCanvasBuild::covers(int64_t cost) {
+    return !m_pEconomy || MainCanvasEconomy::canAfford(cost);
 }
 
 void MainCanvasBuild::renewTrains() {
@@ -198,8 +172,7 @@ void MainCanvasBuild::resetBuild() {
     m_iNZ = m_iNX = 0;
     m_iNY = -1;
     m_iaMeshList.clear();
-    s_cost = -1;
-    s_follow = FollowHeight{};
+    m_previewHeight = PreviewHeight{};
 }
 
 // ---------------------------------------------------------------- classes, grades, costs
@@ -256,27 +229,30 @@ std::vector<int32_t> MainCanvasBuild::getUseMeshRail_Buy(int32_t fy, int32_t fx,
     return out;
 }
 
-void MainCanvasBuild::extendRail(int s, int typ) {
-    int64_t& cost = pendingCost();
-    cost = 0;
-    const int32_t ms = Sub::m_swa[kMeshSize];
-    const int32_t g = Sub::m_swa[kGridUnit];
-    if (ms <= 0 || g <= 0 || g > ms) return;
-    const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
-    const int32_t cy = Sub::m_sdwa[kTrackCursorY], cx = Sub::m_sdwa[kTrackCursorX];
-    int32_t cz = Sub::m_sdwa[kTrackCursorZ];
-    if (s_follow.valid && s_follow.written == cz && s_follow.fz == fz && s_follow.fy == fy &&
-        s_follow.fx == fx && s_follow.cy == cy && s_follow.cx == cx)
-        cz = s_follow.asked;
-    s_follow.valid = false;
-    const int32_t rymax = Map::getRYMax(), rxmax = Map::getRXMax();
-    const int cmd = m_iCmdNow;
-    const bool follow = m_iCmdPrm == kFollowCursor;
+namespace {
 
-    const int32_t a = fy / g, b = fx / g;
+// Where the track from F toward T ends; go is false when it cannot leave F (the end is F then).
+struct TrackWalk {
+    bool go = false;
+    int32_t ez = 0, ey = 0, ex = 0;
+};
+
+TrackWalk walkTrack(const TrackLay& a) {
+    TrackWalk w{false, a.fz, a.fy, a.fx};
+    const int32_t ms = Sub::m_swa[kMeshSize];
+    const int32_t g = a.grid;
+    if (ms <= 0 || g <= 0 || g > ms) return w;
+    const int32_t fz = a.fz, fy = a.fy, fx = a.fx;
+    const int32_t cy = a.ty, cx = a.tx, cz = a.tz;
+    const int32_t rymax = Map::getRYMax(), rxmax = Map::getRXMax();
+    const bool tunnel = a.kind == TrackKind::Tunnel;
+    const bool morido = a.kind == TrackKind::Embankment;
+    const bool follow = a.grade == TrackLay::kFollowTarget;
+
+    const int32_t ga = fy / g, gb = fx / g;
     const int32_t gy = cy / g, gx = cx / g;
-    const int32_t div = PkJLib::getGCD(gy - a, gx - b);
-    const int32_t sy = (gy - a) / div, sx = (gx - b) / div;
+    const int32_t div = PkJLib::getGCD(gy - ga, gx - gb);
+    const int32_t sy = (gy - ga) / div, sx = (gx - gb) / div;
     const int h = PkJLib::getAngleYX360(sy, sx);
     const int32_t L = ms / g;
 
@@ -289,168 +265,184 @@ void MainCanvasBuild::extendRail(int s, int typ) {
                                       static_cast<double>(int64_t{cx - fx} * (cx - fx)));
         if (span > 0) q = PkJLib::ftoi(static_cast<double>(cz - fz) * across / span);
     } else {
-        q = PkJLib::ftoi(m_iCmdPrm * std::sqrt(double(sy) * sy + double(sx) * sx));
+        q = PkJLib::ftoi(a.grade * std::sqrt(double(sy) * sy + double(sx) * sx));
     }
 
     int64_t carried = int64_t{fz} * L;
-    int32_t py = a * g, px = b * g;
+    int32_t py = ga * g, px = gb * g;
     bool go = !(sy == 0 && sx == 0);
     if (go) {
-        const int d = getDiffAngle(fz, fy, fx, sy, sx);
+        const int d = MainCanvasBuild::getDiffAngle(fz, fy, fx, sy, sx);
         if (d > 27 && d < 153) go = false;
     }
     if (go) {
         const float hn = Map::getZ_RYX(fy + sy * g, fx + sx * g);
-        if (cmd == kCmdTunnel) {
+        if (tunnel) {
             if (fz < -19 || static_cast<float>(fz) > hn) go = false;
-        } else if (cmd != kCmdMorido) {
+        } else if (!morido) {
             if (static_cast<float>(fz) < hn) go = false;
         }
-        if (!onTerrain((int64_t{a} + sy) * g, rymax) || !onTerrain((int64_t{b} + sx) * g, rxmax))
+        if (!onTerrain((int64_t{ga} + sy) * g, rymax) || !onTerrain((int64_t{gb} + sx) * g, rxmax))
             go = false;
     }
+    if (!go) return w;
 
-    if (go) {
-        const int32_t ty = gy * g, tx = gx * g;
-        std::vector<NearStation> stations = stationCellsNear(fy, fx, ty, tx, sy, sx, ms);
-        const double stepLen = g * std::sqrt(double(sy) * sy + double(sx) * sx);
-        int k = 0;
-        auto back = [&] {
-            k--;
-            carried -= q;
-            py -= sy * g;
-            px -= sx * g;
-        };
-        for (;;) {
-            const int32_t z = static_cast<int32_t>(carried / L);
-            const bool target = py == ty && px == tx;
-            const std::vector<int32_t> A = Rail::searchRailEnd(z, py, px);
-            if (A.size() >= 3 || (A.size() == 2 && (FoBuild::searchIndex_rail(A[0]) >= 0 ||
-                                                    FoBuild::searchIndex_rail(A[1]) >= 0))) {
-                if (k > 0) back();
+    const int32_t ty = gy * g, tx = gx * g;
+    std::vector<NearStation> stations = stationCellsNear(fy, fx, ty, tx, sy, sx, ms);
+    const double stepLen = g * std::sqrt(double(sy) * sy + double(sx) * sx);
+    int k = 0;
+    auto back = [&] {
+        k--;
+        carried -= q;
+        py -= sy * g;
+        px -= sx * g;
+    };
+    for (;;) {
+        const int32_t z = static_cast<int32_t>(carried / L);
+        const bool target = py == ty && px == tx;
+        const std::vector<int32_t> A = Rail::searchRailEnd(z, py, px);
+        if (A.size() >= 3 || (A.size() == 2 && (FoBuild::searchIndex_rail(A[0]) >= 0 ||
+                                                FoBuild::searchIndex_rail(A[1]) >= 0))) {
+            if (k > 0) back();
+            break;
+        }
+        if (!A.empty()) {
+            const bool walked = k > 0;
+            bool bent = false;
+            for (int32_t r : A)
+                if (PkJLib::diffAngle90(h, Rail::getAngleYX360(r)) > 30) bent = true;
+            if (bent && walked) back();
+            if (walked) break;
+        }
+        if ((k == 0 && A.empty()) || (k > 0 && target)) {
+            const std::vector<int32_t> R = Rail::getAll_RZYX(z, py, px);
+            if (!R.empty()) {
+                const std::vector<int32_t> v = Rail::getVectorYX(R[0]);
+                if (v.size() < 2 || !Bunki::isSet(z, py, px, h, v[0], v[1])) {
+                    if (k > 0) back();
+                    break;
+                }
+            }
+        }
+        if (k > 0) {
+            if (mustCheck(stations, fy, fx, py, px, ms)) {
+                if (hasStationCell(MainCanvasBuild::getUseMeshRail_Buy(fy, fx, py, px, 19))) {
+                    back();
+                    break;
+                }
+                settleNear(stations, fy, fx, py, px, k * stepLen, ms);
+            }
+            if (target) break;
+            if (int64_t{k + 1} * g * std::abs(sy) >= 32000 ||
+                int64_t{k + 1} * g * std::abs(sx) >= 32000)
+                break;
+            const int32_t ny = py + sy * g, nx = px + sx * g;
+            if (!onTerrain(ny, rymax) || !onTerrain(nx, rxmax)) break;
+            const int32_t nz = static_cast<int32_t>((carried + q) / L);
+            const float hn = Map::getZ_RYX(ny, nx);
+            if (tunnel) {
+                if (nz < -19 || static_cast<float>(nz) > hn) break;
+            } else if (follow) {
+                if (std::fabs(static_cast<float>(nz) - hn) > 1.0f) break;
+            } else if (!morido) {
+                if (static_cast<float>(nz + 1) < hn) break;
+            }
+        }
+        k++;
+        carried += q;
+        py += sy * g;
+        px += sx * g;
+    }
+    return {true, static_cast<int32_t>(carried / L), py, px};
+}
+
+// The ground under an embankment from F to E takes the track's height, cell by cell.
+void shapeEmbankment(int64_t fz, int64_t fy, int64_t fx, int64_t nz, int64_t ny, int64_t nx,
+                     int32_t g) {
+    const int32_t ms = Sub::m_swa[kMeshSize];
+    if (ms <= 0 || g <= 0) return;
+    const int64_t n = std::max(std::llabs(ny - fy), std::llabs(nx - fx)) / g;
+    if (n <= 0) return;
+    int64_t py = -1, px = -1;
+    for (int64_t i = 0; i <= n; i++) {
+        const int32_t z = static_cast<int32_t>(fz + (nz - fz) * i / n);
+        const int32_t y = static_cast<int32_t>(fy + (ny - fy) * i / n);
+        const int32_t x = static_cast<int32_t>(fx + (nx - fx) * i / n);
+        const int64_t my = y / ms, mx = x / ms;
+        if (i == 0 || my != py || mx != px || i == n) MainCanvasBuild::changeSeaLevel(z, y, x);
+        py = my;
+        px = mx;
+    }
+}
+
+} // namespace
+
+TrackLaid MainCanvasBuild::layTrack(const TrackLay& a, CmdMode m) {
+    TrackLaid r;
+    const TrackWalk w = walkTrack(a);
+    r.ez = w.ez;
+    r.ey = w.ey;
+    r.ex = w.ex;
+    if (!w.go || (w.ey == a.fy && w.ex == a.fx)) return r;
+    r.cost = getRailCost(int64_t{w.ez} - a.fz, int64_t{w.ey} - a.fy, int64_t{w.ex} - a.fx, a.spd);
+    if (r.cost <= 0) return r;
+    r.ok = true;
+    if (!covers(r.cost)) r.msg = kNoFunds;
+    if (m == CmdMode::Estimate) return r;
+    r.msg = nullptr;
+
+    const int64_t cashBefore = Sub::m_la[kCash];
+    if (a.kind == TrackKind::Tunnel) {
+        const std::vector<int32_t> p = SubRail::divisionMesh(a.fz, a.fy, a.fx, w.ez, w.ey, w.ex);
+        int32_t ez = a.fz, ey = a.fy, ex = a.fx;
+        int64_t laid = 0;
+        bool whole = true;
+        for (size_t i = 0; i + 5 < p.size(); i += 3) {
+            const int32_t pz = p[i], py = p[i + 1], px = p[i + 2];
+            const int32_t qz = p[i + 3], qy = p[i + 4], qx = p[i + 5];
+            if (py == qy && px == qx) continue;
+            const bool covered = Map::getZ_RYX(py, px) >= static_cast<float>(pz + 50) &&
+                                 Map::getZ_RYX(qy, qx) >= static_cast<float>(qz + 50);
+            const int32_t seg = addRail(covered ? 3 : 2, a.spd, pz, py, px, qz, qy, qx);
+            if (seg < 0) {
+                whole = false;
                 break;
             }
-            if (!A.empty()) {
-                const bool walked = k > 0;
-                bool bent = false;
-                for (int32_t r : A)
-                    if (PkJLib::diffAngle90(h, Rail::getAngleYX360(r)) > 30) bent = true;
-                if (bent && walked) back();
-                if (walked) break;
-            }
-            if ((k == 0 && A.empty()) || (k > 0 && target)) {
-                const std::vector<int32_t> R = Rail::getAll_RZYX(z, py, px);
-                if (!R.empty()) {
-                    const std::vector<int32_t> v = Rail::getVectorYX(R[0]);
-                    if (v.size() < 2 || !Bunki::isSet(z, py, px, h, v[0], v[1])) {
-                        if (k > 0) back();
-                        break;
-                    }
-                }
-            }
-            if (k > 0) {
-                if (mustCheck(stations, fy, fx, py, px, ms)) {
-                    if (hasStationCell(getUseMeshRail_Buy(fy, fx, py, px, 19))) {
-                        back();
-                        break;
-                    }
-                    settleNear(stations, fy, fx, py, px, k * stepLen, ms);
-                }
-                if (target) break;
-                if (int64_t{k + 1} * g * std::abs(sy) >= 32000 ||
-                    int64_t{k + 1} * g * std::abs(sx) >= 32000)
-                    break;
-                const int32_t ny = py + sy * g, nx = px + sx * g;
-                if (!onTerrain(ny, rymax) || !onTerrain(nx, rxmax)) break;
-                const int32_t nz = static_cast<int32_t>((carried + q) / L);
-                const float hn = Map::getZ_RYX(ny, nx);
-                if (cmd == kCmdTunnel) {
-                    if (nz < -19 || static_cast<float>(nz) > hn) break;
-                } else if (follow) {
-                    if (std::fabs(static_cast<float>(nz) - hn) > 1.0f) break;
-                } else if (cmd != kCmdMorido) {
-                    if (static_cast<float>(nz + 1) < hn) break;
-                }
-            }
-            k++;
-            carried += q;
-            py += sy * g;
-            px += sx * g;
+            r.made = seg;
+            laid += getRailCost(int64_t{qz} - pz, int64_t{qy} - py, int64_t{qx} - px, a.spd);
+            ez = qz;
+            ey = qy;
+            ex = qx;
         }
-    }
-
-    const int32_t ez = static_cast<int32_t>(carried / L), ey = py, ex = px;
-    if (!go) {
-        // Nothing can be laid: the preview shrinks to the first point.
-        cost = 0;
-        if (s == 0) {
-            M::putRail(fz, fy, fx, fz, fy, fx, M::getRailColor_spd(m_iRailSpd), typ == 1);
-            Sub::m_sdwa[kTrackCursorZ] = fz;
-            s_follow = {true, fz, fy, fx, cy, cx, fz, cz};
-            const bool changed = m_iNZ != fz || m_iNY != fy || m_iNX != fx;
-            m_iNZ = fz;
-            m_iNY = fy;
-            m_iNX = fx;
-            if (changed && m_pfnRepaint) m_pfnRepaint();
+        r.ez = ez;
+        r.ey = ey;
+        r.ex = ex;
+        r.land = PkJLib::satSub(cashBefore, Sub::m_la[kCash]);
+        if (ey == a.fy && ex == a.fx) {
+            r.ok = false;
+            r.cost = -1;
+            return r;
         }
-        return;
+        // Cut short by a full track store: only what stands is paid for.
+        if (!whole) r.cost = laid;
+    } else {
+        if (a.kind == TrackKind::Embankment)
+            shapeEmbankment(a.fz, a.fy, a.fx, w.ez, w.ey, w.ex, a.grid);
+        const int typ = a.kind == TrackKind::Elevated ? 1 : 0;
+        r.made = addRail(typ, a.spd, a.fz, a.fy, a.fx, w.ez, w.ey, w.ex);
+        // Refused by the track store: nothing was laid, so nothing is owed.
+        if (r.made < 0) {
+            r.ok = false;
+            r.cost = -1;
+            return r;
+        }
+        r.land = PkJLib::satSub(cashBefore, Sub::m_la[kCash]);
     }
-    cost = getRailCost(int64_t{ez} - fz, int64_t{ey} - fy, int64_t{ex} - fx, m_iRailSpd);
-    if (s == 0) {
-        M::putRail(fz, fy, fx, ez, ey, ex, M::getRailColor_spd(m_iRailSpd), typ == 1);
-        Sub::m_sdwa[kTrackCursorZ] = ez;
-        s_follow = {true, fz, fy, fx, cy, cx, ez, cz};
-        const bool changed = m_iNZ != ez || m_iNY != ey || m_iNX != ex;
-        m_iNZ = ez;
-        m_iNY = ey;
-        m_iNX = ex;
-        if (changed && m_pfnRepaint) m_pfnRepaint();
-        return;
+    if (r.cost > 0) {
+        Sub::m_la[kStructureBook] = PkJLib::satAdd(Sub::m_la[kStructureBook], r.cost);
+        addFund(-r.cost);
     }
-    if (ey == fy && ex == fx) {
-        cost = 0;
-        return;
-    }
-    // Refused by the track store: nothing was laid, so nothing is owed.
-    if (addRail(typ, m_iRailSpd, fz, fy, fx, ez, ey, ex) < 0) {
-        cost = 0;
-        return;
-    }
-    moveOn(ez, ey, ex);
-}
-
-void MainCanvasBuild::moveOn(int32_t ez, int32_t ey, int32_t ex) {
-    const int32_t ms = Sub::m_swa[kMeshSize];
-    const int32_t dz = ez - M::m_iFZ, dy = ey - M::m_iFY, dx = ex - M::m_iFX;
-    M::m_iFZ = ez;
-    M::m_iFY = ey;
-    M::m_iFX = ex;
-    int32_t* w = Sub::m_sdwa;
-    w[kTrackCursorZ] += dz;
-    w[kTrackCursorY] = clampAxis(int64_t{w[kTrackCursorY]} + dy, ms, Map::m_my);
-    w[kTrackCursorX] = clampAxis(int64_t{w[kTrackCursorX]} + dx, ms, Map::m_mx);
-    w[kViewCentreY] = clampAxis(int64_t{w[kViewCentreY]} + dy, ms, Map::m_my);
-    w[kViewCentreX] = clampAxis(int64_t{w[kViewCentreX]} + dx, ms, Map::m_mx);
-    // The 3D views keep the same positions in 1/1000 R.
-    int64_t* l = Sub::m_la;
-    l[kViewCentreFineY] = clampFine(l[kViewCentreFineY] + int64_t{dy} * 1000, ms, Map::m_my);
-    l[kViewCentreFineX] = clampFine(l[kViewCentreFineX] + int64_t{dx} * 1000, ms, Map::m_mx);
-    l[kCursorFineY] = clampFine(l[kCursorFineY] + int64_t{dy} * 1000, ms, Map::m_my);
-    l[kCursorFineX] = clampFine(l[kCursorFineX] + int64_t{dx} * 1000, ms, Map::m_mx);
-}
-
-void MainCanvasBuild::constructRail() {
-    extendRail(1, M::m_iFT);
-    const int64_t c = pendingCost();
-    if (c <= 0) return;
-    Sub::m_la[kStructureBook] = PkJLib::satAdd(Sub::m_la[kStructureBook], c);
-    addFund(-c);
-}
-
-void MainCanvasBuild::constructRail(int typ, int spd, int32_t fz, int32_t fy, int32_t fx,
-                                    int32_t tz, int32_t ty, int32_t tx) {
-    addRail(typ, spd, fz, fy, fx, tz, ty, tx);
-    M::m_iFY = -1;
+    return r;
 }
 
 int32_t MainCanvasBuild::addRail(int typ, int spd, int32_t fz, int32_t fy, int32_t fx, int32_t tz,
@@ -516,61 +508,6 @@ void MainCanvasBuild::changeSeaLevel(int32_t z, int32_t y, int32_t x) {
     }
 }
 
-void MainCanvasBuild::constructMorido() {
-    const int32_t ms = Sub::m_swa[kMeshSize];
-    const int32_t g = Sub::m_swa[kGridUnit];
-    if (ms <= 0 || g <= 0) return;
-    const int64_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
-    const int64_t nz = m_iNZ, ny = m_iNY, nx = m_iNX;
-    const int64_t n = std::max(std::llabs(ny - fy), std::llabs(nx - fx)) / g;
-    if (n > 0) {
-        int64_t py = -1, px = -1;
-        for (int64_t i = 0; i <= n; i++) {
-            const int32_t z = static_cast<int32_t>(fz + (nz - fz) * i / n);
-            const int32_t y = static_cast<int32_t>(fy + (ny - fy) * i / n);
-            const int32_t x = static_cast<int32_t>(fx + (nx - fx) * i / n);
-            const int64_t my = y / ms, mx = x / ms;
-            if (i == 0 || my != py || mx != px || i == n) changeSeaLevel(z, y, x);
-            py = my;
-            px = mx;
-        }
-    }
-    constructRail();
-}
-
-void MainCanvasBuild::constructTunnel() {
-    const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
-    const int32_t nz = m_iNZ, ny = m_iNY, nx = m_iNX;
-    const int64_t previewed = pendingCost();
-    if (previewed <= 0 || (ny == fy && nx == fx)) return;
-    const std::vector<int32_t> p = SubRail::divisionMesh(fz, fy, fx, nz, ny, nx);
-    int32_t ez = fz, ey = fy, ex = fx;
-    int64_t laid = 0;
-    bool whole = true;
-    for (size_t i = 0; i + 5 < p.size(); i += 3) {
-        const int32_t pz = p[i], py = p[i + 1], px = p[i + 2];
-        const int32_t qz = p[i + 3], qy = p[i + 4], qx = p[i + 5];
-        if (py == qy && px == qx) continue;
-        const bool covered = Map::getZ_RYX(py, px) >= static_cast<float>(pz + 50) &&
-                             Map::getZ_RYX(qy, qx) >= static_cast<float>(qz + 50);
-        if (addRail(covered ? 3 : 2, m_iRailSpd, pz, py, px, qz, qy, qx) < 0) {
-            whole = false;
-            break;
-        }
-        laid += getRailCost(int64_t{qz} - pz, int64_t{qy} - py, int64_t{qx} - px, m_iRailSpd);
-        ez = qz;
-        ey = qy;
-        ex = qx;
-    }
-    // Cut short by a full track store: only what stands is paid for.
-    const int64_t c = whole ? previewed : laid;
-    if (ey != fy || ex != fx) moveOn(ez, ey, ex);
-    pendingCost() = c;
-    if (c <= 0) return;
-    Sub::m_la[kStructureBook] = PkJLib::satAdd(Sub::m_la[kStructureBook], c);
-    addFund(-c);
-}
-
 // ---------------------------------------------------------------- candidate lists
 
 namespace {
@@ -590,33 +527,31 @@ void appendCrossings(std::vector<int32_t>& out, int32_t my, int32_t mx, bool be)
 
 } // namespace
 
-std::vector<int32_t> MainCanvasBuild::getRailListR(bool be) {
+std::vector<int32_t> MainCanvasBuild::getRailListR(int32_t y, int32_t x, bool be) {
     std::vector<int32_t> out;
-    for (int32_t n : Rail::getAllR(Sub::m_sdwa[kTrackCursorY], Sub::m_sdwa[kTrackCursorX], be))
+    for (int32_t n : Rail::getAllR(y, x, be))
         appendEnds(out, n);
     return out;
 }
 
-std::vector<int32_t> MainCanvasBuild::getRailListRA(bool be) {
+std::vector<int32_t> MainCanvasBuild::getRailListRA(int32_t fy, int32_t fx, int32_t ty, int32_t tx,
+                                                    bool be) {
     std::vector<int32_t> out;
-    for (int32_t n : Rail::getAllR(M::m_iFY, M::m_iFX, Sub::m_sdwa[kTrackCursorY],
-                                   Sub::m_sdwa[kTrackCursorX], be))
+    for (int32_t n : Rail::getAllR(fy, fx, ty, tx, be))
         appendEnds(out, n);
     return out;
 }
 
-std::vector<int32_t> MainCanvasBuild::getRailListM(bool be) {
+std::vector<int32_t> MainCanvasBuild::getRailListM(int32_t my, int32_t mx, bool be) {
     std::vector<int32_t> out;
-    appendCrossings(out, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], be);
+    appendCrossings(out, my, mx, be);
     return out;
 }
 
-std::vector<int32_t> MainCanvasBuild::getRailListM(bool be, bool range) {
-    if (!range) return getRailListM(be);
-    const int32_t r0 = std::min<int32_t>(M::m_iFY, Sub::m_swa[kCursorRow]);
-    const int32_t r1 = std::max<int32_t>(M::m_iFY, Sub::m_swa[kCursorRow]);
-    const int32_t c0 = std::min<int32_t>(M::m_iFX, Sub::m_swa[kCursorCol]);
-    const int32_t c1 = std::max<int32_t>(M::m_iFX, Sub::m_swa[kCursorCol]);
+std::vector<int32_t> MainCanvasBuild::getRailListM(int32_t my0, int32_t mx0, int32_t my1,
+                                                   int32_t mx1, bool be) {
+    const int32_t r0 = std::min(my0, my1), r1 = std::max(my0, my1);
+    const int32_t c0 = std::min(mx0, mx1), c1 = std::max(mx0, mx1);
     std::vector<int32_t> out;
     for (int32_t my = std::max(r0, 0); my <= r1 && my < Map::m_my; my++)
         for (int32_t mx = std::max(c0, 0); mx <= c1 && mx < Map::m_mx; mx++)
@@ -626,20 +561,44 @@ std::vector<int32_t> MainCanvasBuild::getRailListM(bool be, bool range) {
 
 // ---------------------------------------------------------------- removing and changing track
 
-void MainCanvasBuild::removeRail() {
-    const std::vector<int32_t> list = M::m_iaRailList;
-    Train::setNonPlacement_Rail(list);
-    for (size_t i = 0; i < list.size(); i += 5) {
-        const int32_t n = list[i];
+namespace {
+
+// The listed segments that are there, each once, in list order.
+std::vector<int32_t> validOnce(const std::vector<int32_t>& segments) {
+    std::vector<int32_t> out;
+    for (int32_t n : segments) {
         if (!Rail::isValid(n)) continue;
-        const size_t k = static_cast<size_t>(n & Rail::MASK);
+        const int32_t k = n & Rail::MASK;
+        if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+    }
+    return out;
+}
+
+} // namespace
+
+CommandResult MainCanvasBuild::removeTrack(const TrackRemoval& a, CmdMode m) {
+    CommandResult r;
+    const size_t n = validOnce(a.segments).size();
+    if (n == 0) return r;
+    r.ok = true;
+    r.cost = kRemoveRailCost * static_cast<int64_t>(n);
+    if (m == CmdMode::Estimate) return r;
+
+    for (int32_t s : a.segments)
+        Train::setNonPlacement_Rail(s);
+    // A segment joined to its neighbour when one before it went is no longer there at its
+    // turn: it is not charged.
+    int64_t charged = 0;
+    for (int32_t s : a.segments) {
+        if (!Rail::isValid(s)) continue;
+        const size_t k = static_cast<size_t>(s & Rail::MASK);
         const int32_t fy = Rail::m_iFY[k], fx = Rail::m_iFX[k];
         const int32_t ty = Rail::m_iTY[k], tx = Rail::m_iTX[k];
         // A middle piece takes its whole platform along, and a station may go with it: their
         // cells and travelers must not keep pointing at them.
         std::vector<int32_t> stations, cells;
         for (int32_t p = 0; p < FoBuild::size(); p++) {
-            if (!FoBuild::isValid(p) || FoBuild::m_ri[static_cast<size_t>(p)] != (n & Rail::MASK))
+            if (!FoBuild::isValid(p) || FoBuild::m_ri[static_cast<size_t>(p)] != (s & Rail::MASK))
                 continue;
             const int32_t fo = FoBuild::m_fo[static_cast<size_t>(p)];
             stations.push_back(Form::getSt(fo));
@@ -650,7 +609,7 @@ void MainCanvasBuild::removeRail() {
                 cells.insert(cells.end(), u.begin(), u.end());
             }
         }
-        Heisoku::removeRail(n);
+        Heisoku::removeRail(s);
         for (size_t j = 0; j + 1 < cells.size(); j += 2)
             setIdxForm(cells[j], cells[j + 1]);
         for (int32_t st : PkJLib::eraseRepeat(stations))
@@ -668,22 +627,36 @@ void MainCanvasBuild::removeRail() {
                 W::setMapTyp(my, mx, Map::TYP_BOUGHT);
         }
         addFund(-kRemoveRailCost);
+        charged += kRemoveRailCost;
     }
     // A run cut in two has a section of its own on one side: trains re-claim theirs.
     renewTrains();
     if (m_pfnDropPassengerList) m_pfnDropPassengerList();
+    r.cost = charged;
+    return r;
 }
 
-void MainCanvasBuild::changeRail() {
-    const std::vector<int32_t> list = M::m_iaRailList;
+CommandResult MainCanvasBuild::changeTrack(const TrackClassChange& a, CmdMode m) {
+    CommandResult r;
+    int64_t cost = 0;
+    bool any = false;
+    for (int32_t k : validOnce(a.segments)) {
+        if (Rail::getSpd(k) == a.spd) continue;
+        cost += getRailCost(Rail::length_cm(k), a.spd);
+        any = true;
+    }
+    if (!any) return r;
+    r.ok = true;
+    r.cost = cost;
+    if (m == CmdMode::Estimate) return r;
+
     std::vector<int32_t> changed;
-    for (size_t i = 0; i < list.size(); i += 5) {
-        const int32_t n = list[i];
+    for (int32_t n : a.segments) {
         if (!Rail::isValid(n)) continue;
         const int32_t k = n & Rail::MASK;
-        if (Rail::getSpd(k) == m_iRailSpd) continue;
-        Rail::setSpd(k, m_iRailSpd);
-        addFund(-getRailCost(Rail::length_cm(k), m_iRailSpd));
+        if (Rail::getSpd(k) == a.spd) continue;
+        Rail::setSpd(k, a.spd);
+        addFund(-getRailCost(Rail::length_cm(k), a.spd));
         changed.push_back(k);
     }
     // Track of two classes must meet at a block boundary, and one whose classes now agree
@@ -691,45 +664,5 @@ void MainCanvasBuild::changeRail() {
     for (int32_t k : changed)
         Heisoku::checkSignalAntennaHeisoku_rail(k);
     if (!changed.empty()) renewTrains();
-}
-
-// ---------------------------------------------------------------- the select key
-
-bool MainCanvasBuild::selectTrack() {
-    extendRail(0, M::m_iFT);
-    const int64_t c = pendingCost();
-    if (c <= 0) return false;
-    if (m_pEconomy && !m_pEconomy->checkCost(c)) return false;
-    if (m_iCmdNow == kCmdMorido)
-        constructMorido();
-    else if (m_iCmdNow == kCmdTunnel)
-        constructTunnel();
-    else
-        constructRail();
-    return true;
-}
-
-void MainCanvasBuild::gesturePreview(int kind) {
-    if (kind >= 0 && kind <= 2) {
-        extendRail(0, kind);
-        return;
-    }
-    int mode;
-    switch (kind) {
-    case 100: // buying land: priced, nothing changes yet
-        mode = -1;
-        break;
-    case 101: // selling land
-        mode = -2;
-        break;
-    case 200: // range removal of track
-        mode = -10;
-        break;
-    case 400: // terrain editing
-        mode = -11;
-        break;
-    default:
-        return;
-    }
-    selectRegion(M::m_iFY, M::m_iFX, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], mode);
+    return r;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "construct/StationCommands.h"
+#include "construct/TrackCommands.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -6,26 +9,26 @@ class J_String;
 class MainCanvasEconomy;
 
 // The controller's track, station and signal construction commands; MainCanvas inherits them.
-// The play dispatch calls them with the cursors where the player put them: the first point
-// and the gesture kind (MainCanvasMap::m_iFZ, m_iFY, m_iFX, m_iFT, which is also the track type
-// of the track commands), the rail cursor (m_sdwa[12 ... 14]), the mesh cursor (m_swa[4], [5])
-// and the candidate list MainCanvasMap::m_iaRailList. Everything is static.
+// Each command takes a plain record and runs as an estimate or an execute (economy/
+// CommandResult.h); none reads a cursor. The controller's cursor side fills the records from
+// the first point, the cursors and the candidate list and keeps what the map shows
+// (app/MainCanvas_commands.cpp). Everything is static.
 //
-// Money goes through the economy the controller binds (m_pEconomy: its addFund, checkCost,
-// buyTochi, and its m_sqwCost as the pending cost); with none bound nothing is booked.
+// Money goes through the economy the controller binds (m_pEconomy: its addFund, buyTochi,
+// buyAssetsL); with none bound nothing is booked and nothing is refused for the money.
 class MainCanvasBuild {
 public:
     // Track commands, second stage (the first point is set).
     static constexpr int kCmdGround = 1011, kCmdElevated = 1111, kCmdMorido = 1211,
                          kCmdTunnel = 1311;
     // m_iCmdPrm of level track: the height follows the cursor.
-    static constexpr int kFollowCursor = 32767;
+    static constexpr int kFollowCursor = TrackLay::kFollowTarget;
     static constexpr int64_t kRemoveRailCost = 20;
     static constexpr int64_t kRemovePieceCost = 1000;
     static constexpr int64_t kRemoveStBuildCost = 1000;
     static constexpr int64_t kSignalCost = 1000;
 
-    // ---- command state ----
+    // ---- the play dispatch's command state (the commands never read it) ----
     static int m_iCmdNow;  // command id of the play dispatch
     static int m_iCmdPrm;  // grade, kFollowCursor, or the segment / piece a platform command found
     static int m_iRailSpd; // speed class of new track: 4, 6, 8, 12 or 24
@@ -33,11 +36,23 @@ public:
     static int m_iNZ, m_iNY, m_iNX;
     // (my, mx) pairs gathered by a terrain-editing region walk.
     static std::vector<int32_t> m_iaMeshList;
+    // The track preview puts the cursor on the height of the end it found. Level track's
+    // grade follows the cursor height, so the next preview (and the build) of the same gesture
+    // would work from that end's height instead of the one the player pointed at: it keeps the
+    // height it was asked for while first point and cursor stay where they are.
+    struct PreviewHeight {
+        bool valid = false;
+        int32_t fz = 0, fy = 0, fx = 0, cy = 0, cx = 0;
+        int32_t written = 0; // the cursor height the preview left
+        int32_t asked = 0;   // the one it worked from
+    };
+    static PreviewHeight m_previewHeight;
 
     // ---- what the controller supplies; null until bound ----
     static MainCanvasEconomy* m_pEconomy;
+    // Not called by the commands any more (they answer with their message, and the cursor
+    // side shows it and asks for the repaint); still bound by the controller.
     static void (*m_pfnPutMsg)(const J_String& text, int t);
-    // A preview moved its end: the map wants a repaint.
     static void (*m_pfnRepaint)();
     // Travelers whose trips use the station that has gone.
     static void (*m_pfnRemoveStationTravelers)(int32_t st);
@@ -53,116 +68,79 @@ public:
     static int64_t getRailCost(int64_t len, int spd);
     static int64_t getRailCost(int64_t dz, int64_t dy, int64_t dx, int spd);
 
-    // ---- laying track ----
-    // From the first point toward the rail cursor: s = 0 previews (cost in m_sqwCost, end in
-    // m_iNZ, m_iNY, m_iNX, cursor height set to it), s = 1 lays it and moves the first point,
-    // the cursor and the view on by the laid vector.
-    static void extendRail(int s, int typ);
-    // 1011, 1111: lays the track and pays for it.
-    static void constructRail();
-    // The importers' piece: laid with its land, no track cost; no first point afterwards.
-    static void constructRail(int typ, int spd, int32_t fz, int32_t fy, int32_t fx, int32_t tz,
-                              int32_t ty, int32_t tx);
-    // One piece with its junctions, block bookkeeping and land. The segment, -1 when the
-    // track store refused it (then nothing is bought).
+    // ---- track commands ----
+    // As far from F toward T as the track can go. Nothing can be laid (cost -1) when it
+    // cannot leave F; a step too short to cost anything shows 0 and is not laid either. The
+    // cost is charged to the track account; the land under the track is bought on top.
+    static TrackLaid layTrack(const TrackLay& a, CmdMode m);
+    // 20 a segment; a middle platform piece on one takes its whole platform along.
+    static CommandResult removeTrack(const TrackRemoval& a, CmdMode m);
+    // Every listed segment of another class takes the new one and is paid for by its length;
+    // the block boundaries at its ends are worked out again.
+    static CommandResult changeTrack(const TrackClassChange& a, CmdMode m);
+    // 1000 where the point can divide the track (not on a dead end); erasing is free.
+    static CommandResult setSignal(const SignalAt& a, CmdMode m);
+    static CommandResult eraseSignal(const SignalAt& a, CmdMode m);
+
+    // ---- platform, yard and station building commands ----
+    // On the first segment through both points at F's height with no piece on it and no
+    // junction at either point: its length x 100 (x 1 for a yard). "駅数の上限です" when no
+    // station can take it (the track stays divided at the piece's ends).
+    static PieceFound buildPiece(const PieceLay& a, CmdMode m);
+    // The marked part of the first piece through both points: 1000.
+    static PieceFound removePiece(const PieceCut& a, CmdMode m);
+    // On own or open land, a road, a house or an office: 300000 and the land unless it is
+    // the company's; joins the station of the cell or a neighbour, else founds one
+    // ("駅数の上限です" when none can be founded).
+    static CommandResult buildStation(const StationCell& a, CmdMode m);
+    static CommandResult removeStation(const StationCell& a, CmdMode m);
+
+    // ---- what the commands are made of ----
+    // One piece with its junctions, block bookkeeping and land, no track cost (the starter
+    // railway, the importers). The segment, -1 when the track store refused it (then nothing
+    // is bought).
     static int32_t addRail(int typ, int spd, int32_t fz, int32_t fy, int32_t fx, int32_t tz,
                            int32_t ty, int32_t tx);
-    // 1211: the terrain along the previewed track takes its height, then ground track is laid.
-    static void constructMorido();
     // The height nodes of the cell corners around the point get height z.
     static void changeSeaLevel(int32_t z, int32_t y, int32_t x);
-    // 1311: tunnel pieces where the ground covers them by 5 m at both ends, trench elsewhere.
-    static void constructTunnel();
     // Heading difference (0 ... 180) between (w, v) and the only segment through the point;
     // -1 when none passes, -2 when several do.
     static int32_t getDiffAngle(int32_t z, int32_t y, int32_t x, int32_t w, int32_t v);
     // The corridor's cells without river, track land and dug-track land.
     static std::vector<int32_t> getUseMeshRail_Buy(int32_t fy, int32_t fx, int32_t ty, int32_t tx,
                                                    int32_t len);
-
-    // ---- candidate lists: five values an entry, the segment first ----
-    // Through the rail cursor point, (segment, FY, FX, TY, TX).
-    static std::vector<int32_t> getRailListR(bool be);
-    // With an end in, or crossing the border of, the rectangle from the first point to the rail
-    // cursor.
-    static std::vector<int32_t> getRailListRA(bool be);
-    // Crossing the mesh cursor's cell, (segment, y0, x0, y1, x1) where it crosses the border.
-    static std::vector<int32_t> getRailListM(bool be);
-    // The same for every cell from the first cell to the mesh cursor: an entry for each cell a
-    // segment crosses, identical entries dropped.
-    static std::vector<int32_t> getRailListM(bool be, bool range);
-
-    // ---- removing and changing track (the segments of m_iaRailList) ----
-    static void removeRail();
-    // Every listed segment of another class takes m_iRailSpd and is paid for; the block
-    // boundaries at its ends are worked out again.
-    static void changeRail();
-
-    // ---- platforms and yards ----
-    static void renewCostForm(bool yard);
-    // From the first point to the rail cursor; the piece, or negative when no station can take
-    // it (the track stays divided at its ends).
-    static int32_t constructFoBuild(bool yard);
-    static void renewCostRForm();
-    static void removeFoBuild();
-
-    // ---- station buildings ----
-    // On the mesh cursor's cell; the building, -1 when no station can take it.
-    static int32_t constructStation();
+    // A station building on the cell joining station st (-1: a new one), whatever the cell
+    // holds; the building, -1 when no station can take it.
     static int32_t constructStation(bool yard, int32_t my, int32_t mx, int32_t st);
     static int32_t searchStIndexNeighbor(int32_t my, int32_t mx);
     static int32_t getStIndex(int32_t my, int32_t mx);
-    static void removeStBuild();
 
-    // ---- signals ----
-    static void setSignal(int32_t z, int32_t y, int32_t x);
-    static void eraseSignal(int32_t z, int32_t y, int32_t x);
-
-    // ---- region walk ----
-    // Cells from (y, x) to (w, v), both inclusive. mode >= -1 prices buyable land (and makes it
-    // type mode when mode >= 0), -10 < mode < -1 company land (vacant land for -3), -10 track
-    // land at the removal cost, below -10 the editable terrain into m_iaMeshList. Marks in
-    // MainCanvasWorld::m_sbaSelectRegion; m_sqwCost the price; the summed land value.
-    static int64_t selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int mode);
-
-    // ---- what the select key of a command runs: the play dispatch's checks, then the work ----
-    // 1011, 1111, 1211, 1311: the preview again, then the build when it costs something and the
-    // money covers it. Whether track was laid.
-    static bool selectTrack();
-    // 2000: whether the mesh cursor's cell may take a station building and the money covers it;
-    // m_sqwCost the cost the question shows (-1 on a cell that cannot take one).
-    static bool askStation();
-    // 2001, answered yes: the building, or -1 with "駅数の上限です".
-    static int32_t confirmStation();
-    // 2010: whether a station building stands under the mesh cursor (m_sqwCost 1000, else -1).
-    static bool askRemoveStBuild();
-    // 2021 / 2041: the piece, or -1 (refused, "駅数の上限です" when no station could take it).
-    static int32_t selectFoBuild(bool yard);
-    // 2031 / 2051: whether a piece was removed.
-    static bool selectRemoveFoBuild();
-    // 4000 / 4010 on the first track through the rail cursor point; false where there is none.
-    static bool selectSignal(bool erase);
-
-    // The map preview hook (MainCanvasMap::m_pfnGesturePreview): track kinds 0 - 2 preview the
-    // extension, the mesh kinds walk their region.
-    static void gesturePreview(int kind);
+    // ---- candidate lists: five values an entry, the segment first ----
+    // Through the point, (segment, FY, FX, TY, TX).
+    static std::vector<int32_t> getRailListR(int32_t y, int32_t x, bool be);
+    // With an end in, or crossing the border of, the rectangle between the two points.
+    static std::vector<int32_t> getRailListRA(int32_t fy, int32_t fx, int32_t ty, int32_t tx,
+                                              bool be);
+    // Crossing the cell, (segment, y0, x0, y1, x1) where it crosses the border.
+    static std::vector<int32_t> getRailListM(int32_t my, int32_t mx, bool be);
+    // The same for every cell of the rectangle between the two cells (both inclusive): an
+    // entry for each cell a segment crosses, identical entries dropped.
+    static std::vector<int32_t> getRailListM(int32_t my0, int32_t mx0, int32_t my1, int32_t mx1,
+                                             bool be);
 
     // Command state back to a new game's; the hooks and the economy stay bound.
     static void resetBuild();
 
 private:
-    // The economy's pending cost, or one of our own while none is bound.
-    static int64_t& pendingCost();
-    static void putMsg(const char* text, int t);
     static void addFund(int64_t v);
     static int getYM();
+    // Whether the money covers the cost: with no economy bound it always does.
+    static bool covers(int64_t cost);
     // The sections under the placed trains may have been divided or joined: every train claims
     // its own again, and one that cannot is taken off the track.
     static void renewTrains();
     // Trains with a point on the track through the point are taken off it (riders freed).
     static void takeOffTrainsAt(int32_t z, int32_t y, int32_t x);
-    // After a build: the first point is the end, and cursor and view move on by the same vector.
-    static void moveOn(int32_t ez, int32_t ey, int32_t ex);
     static void setIdxForm(int32_t my, int32_t mx);
     static void removeFoBuild_setIdx(int32_t my, int32_t mx, int32_t r);
     static bool isPlatformCell(int32_t my, int32_t mx);

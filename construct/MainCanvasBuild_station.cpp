@@ -1,6 +1,7 @@
 #include "construct/MainCanvasBuild.h"
 
 #include "economy/MainCanvasEconomy.h"
+#include "rail/Antenna.h"
 #include "rail/Bunki.h"
 #include "rail/FoBuild.h"
 #include "rail/Form.h"
@@ -12,17 +13,19 @@
 #include "runtime/PkJLib.h"
 #include "runtime/Sub.h"
 #include "runtime/Words.h"
-#include "views/MainCanvasMap.h"
 #include "world/MainCanvasWorld.h"
 #include "world/Map.h"
 #include "world/RoadExtend.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
-using M = MainCanvasMap;
 using W = MainCanvasWorld;
+
+const char* const kNoFunds = "資金が足りません";
+const char* const kNoStation = "駅数の上限です";
 
 bool contains(const std::vector<int32_t>& a, int32_t v) {
     return std::find(a.begin(), a.end(), v) != a.end();
@@ -32,6 +35,21 @@ bool contains(const std::vector<int32_t>& a, int32_t v) {
 bool canTakeStation(int t) {
     return t == Map::TYP_BOUGHT || t == Map::TYP_VACANT || t == Map::TYP_FIELD ||
            t == Map::TYP_FOREST || Map::isRoad(t) || Map::isHouse(t) || Map::isOffice(t);
+}
+
+// Whether a signal at the point divides the track: what the block bookkeeping's division of
+// the point comes to, worked out without dividing anything.
+bool signalDivides(int32_t z, int32_t y, int32_t x) {
+    const std::vector<int32_t> L = Rail::getAll_StartEnd(z, y, x);
+    // Plain track through the point is divided there first.
+    if (L.empty()) return !Rail::getAll_RZYX(z, y, x).empty();
+    if (L.size() == 1) return false; // a dead end
+    std::set<int32_t> sections;
+    for (int32_t r : L)
+        sections.insert(Rail::getHS(r));
+    if (sections.size() == L.size()) return true;
+    // Ends of one section meeting at a marker: the marker cannot be made again.
+    return Antenna::searchIndex(z, y, x) < 0;
 }
 
 } // namespace
@@ -55,106 +73,85 @@ void MainCanvasBuild::removeFoBuild_setIdx(int32_t my, int32_t mx, int32_t r) {
             setIdxForm(y, x);
 }
 
-void MainCanvasBuild::renewCostForm(bool yard) {
-    int64_t& cost = pendingCost();
-    const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
-    const int32_t cy = Sub::m_sdwa[kTrackCursorY], cx = Sub::m_sdwa[kTrackCursorX];
-    m_iNY = cy;
-    m_iNX = cx;
-    cost = -1;
+PieceFound MainCanvasBuild::buildPiece(const PieceLay& a, CmdMode m) {
+    PieceFound r;
     // A piece never starts or ends on a junction.
-    if (Bunki::searchIndex(fz, fy, fx) >= 0 || Bunki::searchIndex(fz, cy, cx) >= 0) return;
-    const std::vector<int32_t> atCursor = Rail::getAll_RZYX(fz, cy, cx);
-    for (int32_t n : Rail::getAll_RZYX(fz, fy, fx)) {
-        if (!contains(atCursor, n) || FoBuild::searchIndex_rail(n) >= 0) continue;
-        m_iCmdPrm = n;
-        M::m_iFZ = Rail::getZ(n, fy, fx);
-        Sub::m_sdwa[kTrackCursorZ] = Rail::getZ(n, cy, cx);
-        const int64_t len = PkJLib::getLength(M::m_iFZ, fy, fx, Sub::m_sdwa[kTrackCursorZ], cy, cx);
-        cost = len * 100 / (yard ? 100 : 1);
-        return;
+    if (Bunki::searchIndex(a.fz, a.fy, a.fx) >= 0 || Bunki::searchIndex(a.fz, a.ty, a.tx) >= 0)
+        return r;
+    const std::vector<int32_t> atT = Rail::getAll_RZYX(a.fz, a.ty, a.tx);
+    for (int32_t n : Rail::getAll_RZYX(a.fz, a.fy, a.fx)) {
+        if (!contains(atT, n) || FoBuild::searchIndex_rail(n) >= 0) continue;
+        r.on = n;
+        r.fz = Rail::getZ(n, a.fy, a.fx);
+        r.tz = Rail::getZ(n, a.ty, a.tx);
+        const int64_t len = PkJLib::getLength(r.fz, a.fy, a.fx, r.tz, a.ty, a.tx);
+        r.cost = len * 100 / (a.yard ? 100 : 1);
+        break;
     }
-}
+    if (r.cost <= 0) return r;
+    r.ok = true;
+    if (!covers(r.cost)) r.msg = kNoFunds;
+    if (m == CmdMode::Estimate) return r;
+    r.msg = nullptr;
 
-int32_t MainCanvasBuild::constructFoBuild(bool yard) {
-    const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
-    const int32_t tz = Sub::m_sdwa[kTrackCursorZ], ty = Sub::m_sdwa[kTrackCursorY],
-                  tx = Sub::m_sdwa[kTrackCursorX];
-    const int32_t k = Heisoku::addFoBuild(yard, fz, fy, fx, tz, ty, tx, -1, -1, getYM());
-    if (k < 0) return k;
-    const std::vector<int32_t> c = SubRail::getUseMeshRail(fy, fx, ty, tx, 19);
+    // Both ends at the first point's height on the track.
+    const int32_t k =
+        Heisoku::addFoBuild(a.yard, r.fz, a.fy, a.fx, r.fz, a.ty, a.tx, -1, -1, getYM());
+    if (k < 0) {
+        r.ok = false;
+        r.cost = -1;
+        r.msg = kNoStation;
+        return r;
+    }
+    const std::vector<int32_t> c = SubRail::getUseMeshRail(a.fy, a.fx, a.ty, a.tx, 19);
     for (size_t i = 0; i + 1 < c.size(); i += 2) {
         // Roads, rivers and station buildings under the corridor stay what they are.
         const int t = W::getMapTyp(c[i], c[i + 1]);
         if (t < 0 || t == Map::TYP_RIVER || Map::isRoad(t) || t == Map::TYP_STATION) continue;
         W::setMapTyp(c[i], c[i + 1], Map::TYP_TRACK, k);
     }
-    const int64_t cost = FoBuild::getCost(k);
-    Sub::m_la[kStationBook] = PkJLib::satAdd(Sub::m_la[kStationBook], cost);
-    addFund(-cost);
-    return k;
+    r.cost = FoBuild::getCost(k);
+    r.made = k;
+    Sub::m_la[kStationBook] = PkJLib::satAdd(Sub::m_la[kStationBook], r.cost);
+    addFund(-r.cost);
+    return r;
 }
 
-void MainCanvasBuild::renewCostRForm() {
-    int64_t& cost = pendingCost();
-    const int32_t fy = M::m_iFY, fx = M::m_iFX;
-    const int32_t cy = Sub::m_sdwa[kTrackCursorY], cx = Sub::m_sdwa[kTrackCursorX];
-    m_iNY = cy;
-    m_iNX = cx;
-    cost = -1;
-    if (cy == fy && cx == fx) return;
-    const std::vector<int32_t> atFirst = FoBuild::searchIndex(FoBuild::ANY_Z, fy, fx);
-    for (int32_t p : FoBuild::searchIndex(FoBuild::ANY_Z, cy, cx)) {
-        if (!contains(atFirst, p)) continue;
-        m_iCmdPrm = p;
-        cost = kRemovePieceCost;
-        m_iNZ = FoBuild::getZ(p, cy, cx);
+PieceFound MainCanvasBuild::removePiece(const PieceCut& a, CmdMode m) {
+    PieceFound r;
+    if (a.ty == a.fy && a.tx == a.fx) return r;
+    const std::vector<int32_t> atF = FoBuild::searchIndex(FoBuild::ANY_Z, a.fy, a.fx);
+    for (int32_t p : FoBuild::searchIndex(FoBuild::ANY_Z, a.ty, a.tx)) {
+        if (!contains(atF, p)) continue;
+        r.on = p;
         // Both marked points on the piece, whatever track the first one was taken from.
-        M::m_iFZ = FoBuild::getZ(p, fy, fx);
-        return;
+        r.fz = FoBuild::getZ(p, a.fy, a.fx);
+        r.tz = FoBuild::getZ(p, a.ty, a.tx);
+        r.cost = kRemovePieceCost;
+        r.ok = true;
+        break;
     }
-}
+    if (!r.ok || m == CmdMode::Estimate) return r;
 
-void MainCanvasBuild::removeFoBuild() {
     const int32_t ms = Sub::m_swa[kMeshSize];
-    if (ms <= 0) return;
-    const int32_t fz = M::m_iFZ, fy = M::m_iFY, fx = M::m_iFX;
-    const int32_t nz = m_iNZ, ny = m_iNY, nx = m_iNX;
-    const int32_t s = Station::searchStIndex_myx((fy + ny) / 2 / ms, (fx + nx) / 2 / ms);
-    const int32_t len = Heisoku::removeFoBuild(fz, fy, fx, nz, ny, nx);
+    const int32_t s =
+        ms > 0 ? Station::searchStIndex_myx((a.fy + a.ty) / 2 / ms, (a.fx + a.tx) / 2 / ms) : -1;
+    const int32_t len = ms > 0 ? Heisoku::removeFoBuild(r.fz, a.fy, a.fx, r.tz, a.ty, a.tx) : 0;
     // No piece covered the marked part: nothing went, nothing is owed.
-    if (len <= 0) return;
-    const int32_t r = len / ms + 1;
-    removeFoBuild_setIdx(fy / ms, fx / ms, r);
-    removeFoBuild_setIdx(ny / ms, nx / ms, r);
+    if (len <= 0) {
+        r.ok = false;
+        r.cost = -1;
+        return r;
+    }
+    const int32_t reach = len / ms + 1;
+    removeFoBuild_setIdx(a.fy / ms, a.fx / ms, reach);
+    removeFoBuild_setIdx(a.ty / ms, a.tx / ms, reach);
     addFund(-kRemovePieceCost);
-    takeOffTrainsAt(fz, fy, fx);
-    takeOffTrainsAt(nz, ny, nx);
+    takeOffTrainsAt(r.fz, a.fy, a.fx);
+    takeOffTrainsAt(r.tz, a.ty, a.tx);
     if (s >= 0 && !Station::isValid(s) && m_pfnRemoveStationTravelers)
         m_pfnRemoveStationTravelers(s);
-}
-
-int32_t MainCanvasBuild::selectFoBuild(bool yard) {
-    renewCostForm(yard);
-    const int64_t c = pendingCost();
-    if (c <= 0) return -1;
-    if (m_pEconomy && !m_pEconomy->checkCost(c)) return -1;
-    Sub::m_sdwa[kTrackCursorZ] = M::m_iFZ;
-    const int32_t k = constructFoBuild(yard);
-    if (k < 0) putMsg("駅数の上限です", 2000);
-    return k;
-}
-
-bool MainCanvasBuild::selectRemoveFoBuild() {
-    renewCostRForm();
-    if (pendingCost() <= 0) return false;
-    const int32_t before = FoBuild::count();
-    const std::vector<int32_t> ends =
-        FoBuild::isValid(m_iCmdPrm) ? FoBuild::getEnds(m_iCmdPrm) : std::vector<int32_t>{};
-    removeFoBuild();
-    // A shortened piece keeps its slot.
-    return FoBuild::count() != before ||
-           (FoBuild::isValid(m_iCmdPrm) && FoBuild::getEnds(m_iCmdPrm) != ends);
+    return r;
 }
 
 // ---------------------------------------------------------------- station buildings
@@ -182,11 +179,6 @@ int32_t MainCanvasBuild::searchStIndexNeighbor(int32_t my, int32_t mx) {
         if (st >= 0) return st;
     }
     return -1;
-}
-
-int32_t MainCanvasBuild::constructStation() {
-    const int32_t my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
-    return constructStation(false, my, mx, searchStIndexNeighbor(my, mx));
 }
 
 int32_t MainCanvasBuild::constructStation(bool yard, int32_t my, int32_t mx, int32_t st) {
@@ -220,102 +212,79 @@ int32_t MainCanvasBuild::constructStation(bool yard, int32_t my, int32_t mx, int
     return b;
 }
 
-void MainCanvasBuild::removeStBuild() {
-    const int32_t my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
+CommandResult MainCanvasBuild::buildStation(const StationCell& a, CmdMode m) {
+    CommandResult r;
+    const int t = W::getMapTyp(a.my, a.mx);
+    if (!canTakeStation(t)) return r;
+    r.cost = StBuild::getCost();
+    if (t != Map::TYP_BOUGHT) r.cost += W::getLandValue_myx(a.my, a.mx);
+    r.ok = true;
+    if (!covers(r.cost)) r.msg = kNoFunds;
+    if (m == CmdMode::Estimate) return r;
+    r.msg = nullptr;
+    r.made = constructStation(false, a.my, a.mx, searchStIndexNeighbor(a.my, a.mx));
+    if (r.made < 0) {
+        r.ok = false;
+        r.cost = -1;
+        r.msg = kNoStation;
+    }
+    return r;
+}
+
+CommandResult MainCanvasBuild::removeStation(const StationCell& a, CmdMode m) {
+    CommandResult r;
+    if (W::getMapTyp(a.my, a.mx) != Map::TYP_STATION) return r;
+    r.ok = true;
+    r.cost = kRemoveStBuildCost;
+    if (m == CmdMode::Estimate) return r;
+
     // The building's own station: the cell need not be the station's reference cell.
-    int32_t st = StBuild::searchStIndex(my, mx);
-    if (st < 0) st = Station::searchStIndex_myx(my, mx);
-    const int32_t b = Station::removeStBuild(my, mx);
-    if (b < 0) return;
+    int32_t st = StBuild::searchStIndex(a.my, a.mx);
+    if (st < 0) st = Station::searchStIndex_myx(a.my, a.mx);
+    const int32_t b = Station::removeStBuild(a.my, a.mx);
+    if (b < 0) {
+        r.ok = false;
+        r.cost = -1;
+        return r;
+    }
     RoadExtend::removeStBuild(b);
-    W::setMapTyp(my, mx, Map::TYP_BOUGHT);
-    W::clearGroundID(my, mx);
+    W::setMapTyp(a.my, a.mx, Map::TYP_BOUGHT);
+    W::clearGroundID(a.my, a.mx);
     addFund(-kRemoveStBuildCost);
     if (st >= 0 && !Station::isValid(st) && m_pfnRemoveStationTravelers)
         m_pfnRemoveStationTravelers(st);
-}
-
-bool MainCanvasBuild::askStation() {
-    int64_t& cost = pendingCost();
-    const int32_t my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
-    const int t = W::getMapTyp(my, mx);
-    if (!canTakeStation(t)) {
-        cost = -1;
-        return false;
-    }
-    int64_t c = StBuild::getCost();
-    if (t != Map::TYP_BOUGHT) c += W::getLandValue_myx(my, mx);
-    cost = c;
-    return !m_pEconomy || m_pEconomy->checkCost(c);
-}
-
-int32_t MainCanvasBuild::confirmStation() {
-    const int32_t b = constructStation();
-    if (b < 0) putMsg("駅数の上限です", 2000);
-    return b;
-}
-
-bool MainCanvasBuild::askRemoveStBuild() {
-    const bool ok =
-        W::getMapTyp(Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol]) == Map::TYP_STATION;
-    pendingCost() = ok ? kRemoveStBuildCost : -1;
-    return ok;
+    return r;
 }
 
 // ---------------------------------------------------------------- signals
 
-void MainCanvasBuild::setSignal(int32_t z, int32_t y, int32_t x) {
-    if (!Heisoku::addSignalAntennaHeisoku(z, y, x, 3)) return;
+// The block bookkeeping has the last word: an execute charges only when it divided the track.
+CommandResult MainCanvasBuild::setSignal(const SignalAt& a, CmdMode m) {
+    CommandResult r;
+    if (m == CmdMode::Estimate) {
+        if (signalDivides(a.z, a.y, a.x)) {
+            r.ok = true;
+            r.cost = kSignalCost;
+        }
+        return r;
+    }
+    if (!Heisoku::addSignalAntennaHeisoku(a.z, a.y, a.x, 3)) return r;
+    r.ok = true;
+    r.cost = kSignalCost;
     addFund(-kSignalCost);
     renewTrains();
+    return r;
 }
 
-void MainCanvasBuild::eraseSignal(int32_t z, int32_t y, int32_t x) {
-    Heisoku::eraseSignalAntennaHeisoku(z, y, x);
-    renewTrains();
-}
-
-bool MainCanvasBuild::selectSignal(bool erase) {
-    const int32_t y = Sub::m_sdwa[kTrackCursorY], x = Sub::m_sdwa[kTrackCursorX];
-    const std::vector<int32_t> r = Rail::getAll_RYX(y, x);
-    if (r.empty()) return false;
-    const int32_t z = Rail::getZ(r[0], y, x);
-    if (erase)
-        eraseSignal(z, y, x);
-    else
-        setSignal(z, y, x);
-    return true;
-}
-
-// ---------------------------------------------------------------- region walk
-
-int64_t MainCanvasBuild::selectRegion(int32_t y, int32_t x, int32_t w, int32_t v, int mode) {
-    if (mode > -10) return m_pEconomy ? m_pEconomy->selectRegionLand(y, x, w, v, mode) : 0;
-    std::vector<int8_t>& marks = W::m_sbaSelectRegion;
-    std::fill(marks.begin(), marks.end(), 0);
-    int64_t& cost = pendingCost();
-    cost = 0;
-    if (mode < -10) m_iaMeshList.clear();
-    const int32_t dy = w >= y ? 1 : -1, dx = v >= x ? 1 : -1;
-    for (int32_t my = y;; my += dy) {
-        for (int32_t mx = x;; mx += dx) {
-            if (Map::isMesh(my, mx)) {
-                const int t = Map::getTyp(my, mx);
-                const size_t m = static_cast<size_t>(my) * static_cast<size_t>(Map::m_mx) +
-                                 static_cast<size_t>(mx);
-                if (mode == -10 && t == Map::TYP_TRACK) {
-                    if (m < marks.size()) marks[m] = 1;
-                    cost += kRemoveRailCost;
-                } else if (mode < -10 && (t == Map::TYP_RIVER || t == Map::TYP_VACANT ||
-                                          t == Map::TYP_FIELD || t == Map::TYP_FOREST)) {
-                    if (m < marks.size()) marks[m] = 1;
-                    m_iaMeshList.push_back(my);
-                    m_iaMeshList.push_back(mx);
-                }
-            }
-            if (mx == v) break;
-        }
-        if (my == w) break;
+CommandResult MainCanvasBuild::eraseSignal(const SignalAt& a, CmdMode m) {
+    CommandResult r;
+    // Only a marker the track does not need for itself can go.
+    if (Rail::investigateAntenna(a.z, a.y, a.x) < 0 && Antenna::searchIndex(a.z, a.y, a.x) >= 0) {
+        r.ok = true;
+        r.cost = 0;
     }
-    return 0;
+    if (m == CmdMode::Estimate) return r;
+    Heisoku::eraseSignalAntennaHeisoku(a.z, a.y, a.x);
+    renewTrains();
+    return r;
 }

@@ -1,5 +1,7 @@
 #include "economy/MainCanvasEconomy.h"
 
+#include "rail/Heisoku.h"
+#include "rail/Rail.h"
 #include "rail/StBuild.h"
 #include "rail/Station.h"
 #include "runtime/MainCanvasText.h"
@@ -144,8 +146,12 @@ void MainCanvasEconomy::checkCapitalState() {
     putMsg(kCapitalMsg[s], 3000);
 }
 
+bool MainCanvasEconomy::canAfford(int64_t cost) {
+    return add64(Sub::m_la[kCash], getAssets()) >= cost;
+}
+
 bool MainCanvasEconomy::checkCost(int64_t cost) {
-    if (add64(Sub::m_la[kCash], getAssets()) >= cost) return true;
+    if (canAfford(cost)) return true;
     putMsg("資金が足りません", 2000);
     return false;
 }
@@ -158,7 +164,6 @@ void MainCanvasEconomy::buyAssetsL(int64_t value) {
 void MainCanvasEconomy::initEconomy() {
     m_iCapitalState = 0;
     m_sqwCost = -1;
-    m_eBuyRefusal = BuyRefusal::None;
     syncAccounts();
     renewAssetsT();
 }
@@ -273,11 +278,17 @@ std::vector<int32_t> MainCanvasEconomy::buyTochi(const std::vector<int32_t>& cel
     return cells;
 }
 
-int64_t MainCanvasEconomy::selectRegionLand(int y, int x, int w, int v, int mode) {
-    std::vector<int8_t>& marks = MainCanvasWorld::m_sbaSelectRegion;
-    std::fill(marks.begin(), marks.end(), 0);
-    m_sqwCost = 0;
-    int64_t value = 0;
+namespace {
+
+struct LandWalk {
+    int64_t price = 0; // what the walked cells cost (company land: its land value)
+    int64_t value = 0; // their summed land value
+};
+
+// The cells from (y, x) to (w, v), both inclusive, in the direction of travel; marks, when
+// given, are set on the cells the mode takes (see selectRegionLand).
+LandWalk walkLand(int y, int x, int w, int v, int mode, std::vector<int8_t>* marks) {
+    LandWalk r;
     const int dy = w >= y ? 1 : -1, dx = v >= x ? 1 : -1;
     for (int my = y;; my += dy) {
         for (int mx = x;; mx += dx) {
@@ -288,14 +299,14 @@ int64_t MainCanvasEconomy::selectRegionLand(int y, int x, int w, int v, int mode
                 const int64_t lv = MainCanvasWorld::getLandValue_myx(my, mx);
                 if (mode >= -1 && t != Map::TYP_BOUGHT && t != Map::TYP_TRACK &&
                     t != Map::TYP_STATION) {
-                    if (m < marks.size()) marks[m] = 1;
-                    m_sqwCost = add64(m_sqwCost, getPrice(my, mx));
-                    value = add64(value, lv);
+                    if (marks && m < marks->size()) (*marks)[m] = 1;
+                    r.price = add64(r.price, MainCanvasEconomy::getPrice(my, mx));
+                    r.value = add64(r.value, lv);
                     if (mode >= 0) MainCanvasWorld::setMapTyp(my, mx, mode);
                 } else if (mode < -1 && mode > -10 && t == Map::TYP_BOUGHT) {
-                    if (m < marks.size()) marks[m] = 1;
-                    m_sqwCost = add64(m_sqwCost, lv);
-                    value = add64(value, lv);
+                    if (marks && m < marks->size()) (*marks)[m] = 1;
+                    r.price = add64(r.price, lv);
+                    r.value = add64(r.value, lv);
                     if (mode == -3) MainCanvasWorld::setMapTyp(my, mx, Map::TYP_VACANT);
                 }
             }
@@ -303,96 +314,144 @@ int64_t MainCanvasEconomy::selectRegionLand(int y, int x, int w, int v, int mode
         }
         if (my == w) break;
     }
-    return value;
+    return r;
 }
 
-void MainCanvasEconomy::buyTochi() {
-    int fy = 0, fx = 0;
-    getRegionCorner(fy, fx);
-    const int64_t lv =
-        selectRegionLand(fy, fx, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], Map::TYP_BOUGHT);
-    const int64_t cost = m_sqwCost;
-    Sub::m_la[kLandValue] = add64(Sub::m_la[kLandValue], lv);
-    Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], sub64(cost, lv));
-    addFund(cost == kI64Min ? kI64Max : -cost);
+const char* const kShortOfFunds = "資金不足です";
+
+// Whether Train::add would find the list number free and a slot for it.
+bool trainSlotFree(int position) {
+    if (position < 0 || position >= Train::m_max || Train::toIndex(position) >= 0) return false;
+    int n = 0;
+    while (n < Train::size() && Train::isValid(n))
+        n++;
+    return n < Train::m_max;
 }
 
-void MainCanvasEconomy::sellTochi() {
-    int fy = 0, fx = 0;
-    getRegionCorner(fy, fx);
-    selectRegionLand(fy, fx, Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], -3);
-    const int64_t v = m_sqwCost;
+// Whether Train::setRail would put train t there: on track, into a block section nobody
+// else holds.
+bool trainFits(int t, int32_t z, int32_t y, int32_t x, int32_t w, int32_t v) {
+    if (!Train::isValid(t)) return false;
+    const int32_t rb = Rail::getRB_rzyxwv(z, y, x, w, v);
+    if (rb < 0) return false;
+    const int32_t s = Rail::getHS(rb);
+    if (!Heisoku::isValid(s)) return false;
+    const int32_t holder = Heisoku::getTI(s);
+    return holder < 0 || holder == t;
+}
+
+} // namespace
+
+int64_t MainCanvasEconomy::selectRegionLand(int y, int x, int w, int v, int mode) {
+    std::vector<int8_t>& marks = MainCanvasWorld::m_sbaSelectRegion;
+    std::fill(marks.begin(), marks.end(), 0);
+    const LandWalk r = walkLand(y, x, w, v, mode, &marks);
+    m_sqwCost = r.price;
+    return r.value;
+}
+
+CommandResult MainCanvasEconomy::buyLand(const LandRect& a, CmdMode m) {
+    CommandResult r;
+    const int64_t price = walkLand(a.fy, a.fx, a.ty, a.tx, -1, nullptr).price;
+    if (price <= 0) return r;
+    r.ok = true;
+    r.cost = price;
+    if (!canAfford(price)) r.msg = kShortOfFunds;
+    if (m == CmdMode::Estimate) return r;
+    r.msg = nullptr;
+    const LandWalk w = walkLand(a.fy, a.fx, a.ty, a.tx, Map::TYP_BOUGHT, nullptr);
+    Sub::m_la[kLandValue] = add64(Sub::m_la[kLandValue], w.value);
+    Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], sub64(w.price, w.value));
+    addFund(w.price == kI64Min ? kI64Max : -w.price);
+    r.cost = w.price;
+    return r;
+}
+
+CommandResult MainCanvasEconomy::sellLand(const LandRect& a, CmdMode m) {
+    CommandResult r;
+    const int64_t value = walkLand(a.fy, a.fx, a.ty, a.tx, -2, nullptr).value;
+    if (value <= 0) return r;
+    r.ok = true;
+    r.cost = -(mul64(value, 95) / 100);
+    if (m == CmdMode::Estimate) return r;
+    const int64_t v = walkLand(a.fy, a.fx, a.ty, a.tx, -3, nullptr).value;
     const int64_t proceeds = mul64(v, 95) / 100;
     Sub::m_la[kLandValue] = sub64(Sub::m_la[kLandValue], v);
     Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], sub64(v, proceeds));
     addFund(proceeds);
+    r.cost = -proceeds;
+    return r;
 }
 
 // ---- trains ----
 
-bool MainCanvasEconomy::buyTrain() {
-    int type = 0, cars = 0, position = 0;
-    getBuyTrainChoice(type, cars, position);
-    if (buyTrain_main(type, cars, position)) return true;
-    switch (m_eBuyRefusal) {
-    case BuyRefusal::Composition:
-        putMsg(MsgText::kNoSuchTrain, 2000);
-        break;
-    case BuyRefusal::CarStore:
-        putMsg(MsgText::kCarsFull, 2000);
-        break;
-    case BuyRefusal::TrainSlots:
-        putMsg(MsgText::kTrainsFull, 2000);
-        break;
-    default:
-        putMsg("資金不足です", 2000);
-        break;
+CommandResult MainCanvasEconomy::buyTrain_main(const TrainPurchase& a, CmdMode m) {
+    CommandResult r;
+    if (!Train::isSpec(a.type) || a.cars < 1 || a.cars > Train_rs::MAX_COMPOSE) {
+        r.msg = MsgText::kNoSuchTrain;
+        return r;
     }
-    return false;
-}
-
-bool MainCanvasEconomy::buyTrain_main(int type, int cars, int position) {
-    m_eBuyRefusal = BuyRefusal::None;
-    if (!Train::isSpec(type) || cars < 1 || cars > Train_rs::MAX_COMPOSE) {
-        m_eBuyRefusal = BuyRefusal::Composition;
-        return false;
+    r.cost = Train::getPrice(a.type) * a.cars;
+    if (!canAfford(r.cost)) {
+        r.msg = kShortOfFunds;
+        return r;
     }
-    const int64_t cost = Train::getPrice(type) * cars;
-    if (add64(Sub::m_la[kCash], getAssets()) < cost) {
-        m_eBuyRefusal = BuyRefusal::Funds;
-        return false;
+    if (!Train_rs::canAdd(a.cars)) {
+        r.msg = MsgText::kCarsFull;
+        return r;
     }
-    if (!Train_rs::canAdd(cars)) {
-        m_eBuyRefusal = BuyRefusal::CarStore;
-        return false;
+    if (!trainSlotFree(a.position)) {
+        r.msg = MsgText::kTrainsFull;
+        return r;
     }
+    r.ok = true;
+    if (m == CmdMode::Estimate) return r;
     // Paid only for a train that exists.
-    if (Train::add(position, type, cars, getYM()) < 0) {
-        m_eBuyRefusal = BuyRefusal::TrainSlots;
-        return false;
+    r.made = Train::add(a.position, a.type, a.cars, getYM());
+    if (r.made < 0) {
+        r.ok = false;
+        r.cost = -1;
+        r.msg = MsgText::kTrainsFull;
+        return r;
     }
-    m_lAssetsT = add64(m_lAssetsT, cost);
-    addFund(-cost);
-    return true;
+    m_lAssetsT = add64(m_lAssetsT, r.cost);
+    addFund(-r.cost);
+    return r;
 }
 
-void MainCanvasEconomy::sellTrain(int t) {
-    if (!Train::isValid(t)) return;
-    const int64_t v = Train::getValue(t, getYM());
-    m_lAssetsT = sub64(m_lAssetsT, v);
+CommandResult MainCanvasEconomy::sellTrain(const TrainSale& a, CmdMode m) {
+    CommandResult r;
+    if (!Train::isValid(a.train)) return r;
+    const int64_t v = Train::getValue(a.train, getYM());
     const int64_t proceeds = v * 8 / 10;
+    r.ok = true;
+    r.cost = -proceeds;
+    if (m == CmdMode::Estimate) return r;
+    m_lAssetsT = sub64(m_lAssetsT, v);
     addFund(proceeds);
     Sub::m_la[kDeductibleLoss] = add64(Sub::m_la[kDeductibleLoss], v - proceeds);
-    Train::sell(t);
+    Train::sell(a.train);
+    return r;
 }
 
-bool MainCanvasEconomy::placeTrain(int t, int32_t z, int32_t y, int32_t x, int32_t w, int32_t v) {
-    if (!Train::isNonPlacement(t) || !Train::setRail(t, z, y, x, w, v)) {
-        putMsg(MsgText::kCannotPlace, 2000);
-        return false;
+CommandResult MainCanvasEconomy::placeTrain(const TrainPlacing& a, CmdMode m) {
+    CommandResult r;
+    if (!Train::isNonPlacement(a.train) || !trainFits(a.train, a.z, a.y, a.x, a.w, a.v)) {
+        r.msg = MsgText::kCannotPlace;
+        return r;
     }
+    r.ok = true;
+    r.cost = kPlaceTrainCost;
+    if (m == CmdMode::Estimate) return r;
+    if (!Train::setRail(a.train, a.z, a.y, a.x, a.w, a.v)) {
+        r.ok = false;
+        r.cost = -1;
+        r.msg = MsgText::kCannotPlace;
+        return r;
+    }
+    r.made = a.train;
     addFund(-kPlaceTrainCost);
-    return true;
+    return r;
 }
 
 void MainCanvasEconomy::removeTrainFromRail(int t) {
@@ -403,40 +462,59 @@ void MainCanvasEconomy::removeTrainFromRail(int t) {
 
 // ---- the company's own buildings ----
 
-void MainCanvasEconomy::renewCostBuildProp(int type) {
-    const int my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
-    int64_t cost = getConstructionCost(type);
-    if (cost >= 0 && !Building::isOwner(my, mx)) cost = add64(cost, getPrice(my, mx));
-    m_sqwCost = cost;
-    setWndCost(cost);
+CommandResult MainCanvasEconomy::buildOwnBuilding(const OwnBuilding& a, CmdMode m) {
+    CommandResult r;
+    int64_t cost = getConstructionCost(a.type);
+    if (cost >= 0 && !Building::isOwner(a.my, a.mx)) cost = add64(cost, getPrice(a.my, a.mx));
+    r.cost = cost;
+    if (cost <= 0) return r;
+    r.ok = true;
+    if (m == CmdMode::Estimate) return r;
+    addFund(-cost);
+    r.made = MainCanvasCity::constructBuilding(a.my, a.mx, a.type, 0);
+    return r;
 }
 
-void MainCanvasEconomy::buildProp(int type) {
-    renewCostBuildProp(type);
-    if (m_sqwCost <= 0) return;
-    addFund(-m_sqwCost);
-    MainCanvasCity::constructBuilding(Sub::m_swa[kCursorRow], Sub::m_swa[kCursorCol], type, 0);
-}
-
-void MainCanvasEconomy::renewCostRemoveProp() {
-    const int my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
-    const int b = Building::searchIndex(my, mx);
-    int64_t cost = -1;
+CommandResult MainCanvasEconomy::removeOwnBuilding(const MeshAt& a, CmdMode m) {
+    CommandResult r;
+    const int b = Building::searchIndex(a.my, a.mx);
     if (b >= 0 && static_cast<size_t>(b) < Building::m_owner.size() &&
         Building::m_owner[static_cast<size_t>(b)] == 0)
-        cost = getConstructionCost(Building::m_type[static_cast<size_t>(b)]) / 10;
-    m_sqwCost = cost;
-    setWndCost(cost);
+        r.cost = getConstructionCost(Building::m_type[static_cast<size_t>(b)]) / 10;
+    if (r.cost <= 0) return r;
+    r.ok = true;
+    if (m == CmdMode::Estimate) return r;
+    addFund(-r.cost);
+    Building::remove(a.my, a.mx);
+    MainCanvasWorld::setMapTyp(a.my, a.mx, Map::TYP_VACANT);
+    MainCanvasWorld::clearGroundID(a.my, a.mx);
+    return r;
 }
 
-void MainCanvasEconomy::removeProp() {
-    renewCostRemoveProp();
-    if (m_sqwCost <= 0) return;
-    const int my = Sub::m_swa[kCursorRow], mx = Sub::m_swa[kCursorCol];
-    addFund(-m_sqwCost);
-    Building::remove(my, mx);
-    MainCanvasWorld::setMapTyp(my, mx, Map::TYP_VACANT);
-    MainCanvasWorld::clearGroundID(my, mx);
+// ---- roads ----
+
+CommandResult MainCanvasEconomy::buildRoad(const MeshAt& a, CmdMode m) {
+    CommandResult r;
+    if (!Map::isMesh(a.my, a.mx) || Map::isRoad(a.my, a.mx) ||
+        Map::getTyp(a.my, a.mx) == Map::TYP_STATION)
+        return r;
+    r.ok = true;
+    r.cost = add64(getPrice(a.my, a.mx), kRoadCost);
+    if (m == CmdMode::Estimate) return r;
+    r.made = MainCanvasWorld::createRoad(a.my, a.mx);
+    addFund(-r.cost);
+    return r;
+}
+
+CommandResult MainCanvasEconomy::removeRoad(const MeshAt& a, CmdMode m) {
+    CommandResult r;
+    if (!Map::isMesh(a.my, a.mx) || !Map::isRoad(a.my, a.mx)) return r;
+    r.ok = true;
+    r.cost = kRemoveRoadCost;
+    if (m == CmdMode::Estimate) return r;
+    MainCanvasWorld::eraseRoad(a.my, a.mx);
+    addFund(-r.cost);
+    return r;
 }
 
 // ---- periodic bookings ----

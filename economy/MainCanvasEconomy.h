@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/TradeCommands.h"
 #include "runtime/J_String.h"
 
 // The company's money: the one booking path, the fund and cost readouts, prices, land and
@@ -17,15 +18,14 @@ public:
     static constexpr int kAccounts = 12; // m_sdwa[0 ... 11]
     static constexpr int64_t kStageGoal = 1000000;
     static constexpr int64_t kPlaceTrainCost = 500;
+    static constexpr int64_t kRoadCost = 3000; // on top of the cell's price
+    static constexpr int64_t kRemoveRoadCost = 1000;
 
     enum class Wnd { Fund, Cost };
-    // Why the last train purchase was refused; Composition: no such type or car count.
-    enum class BuyRefusal { None, Funds, CarStore, TrainSlots, Composition };
 
     int m_iCapitalState = 0; // 0 ... 4 by the equity ratio, 5 bankrupt, 6 announced
     int64_t m_lAssetsT = 0;  // book value of the trains
     int64_t m_sqwCost = -1;  // cost of the command being prepared, -1 none
-    BuyRefusal m_eBuyRefusal = BuyRefusal::None;
 
     virtual ~MainCanvasEconomy() = default;
 
@@ -37,6 +37,8 @@ public:
     void setFund();
     // Cash plus assets covers the cost; else "資金が足りません".
     bool checkCost(int64_t cost);
+    // The same without a word to the player.
+    static bool canAfford(int64_t cost);
     void buyAssetsL(int64_t value);
     // The 64-bit value of income or expense word i (0 ... 11).
     int64_t getAccount(int i);
@@ -67,32 +69,39 @@ public:
     // Land under new track: cells (my, mx pairs) that are not roads become track land (dug
     // track when dug) and are paid for. No funds check.
     std::vector<int32_t> buyTochi(const std::vector<int32_t>& cells, bool dug);
-    // The rectangle from the first corner to the mesh cursor.
-    void buyTochi();
-    void sellTochi();
-    // Walks the mesh rectangle (y, x) ... (w, v) both inclusive. mode >= -1 prices the cells
-    // that may be bought (turning them into type mode when mode >= 0); -10 < mode < -1 prices
-    // company land at its land value (making it vacant land when mode is -3). m_sqwCost gets
-    // the price; the result is the summed land value.
+    // Walks the mesh rectangle (y, x) ... (w, v) both inclusive for the map's region marks
+    // (MainCanvasWorld::m_sbaSelectRegion). mode >= -1 prices the cells that may be bought
+    // (turning them into type mode when mode >= 0); -10 < mode < -1 prices company land at
+    // its land value (making it vacant land when mode is -3). m_sqwCost gets the price; the
+    // result is the summed land value.
     int64_t selectRegionLand(int y, int x, int w, int v, int mode);
 
-    // ---- trains ----
-    // The type, car count and list position chosen in the purchase windows; on a refusal
-    // its message is shown.
-    bool buyTrain();
-    bool buyTrain_main(int type, int cars, int position);
-    void sellTrain(int t);
-    // The train on the track at the rail cursor, running along (w, v); charged only when it
-    // was placed.
-    bool placeTrain(int t, int32_t z, int32_t y, int32_t x, int32_t w, int32_t v);
+    // ---- the commands of land, buildings, roads and trains (records in TradeCommands.h) ----
+    // Every cell that is not the company's, track land or a station building, at its price
+    // (the land value to the land account, what stood there written off); it becomes company
+    // land. "資金不足です" when cash and assets do not cover it.
+    CommandResult buyLand(const LandRect& a, CmdMode m);
+    // Every cell of company land, for 95 % of its land value; it becomes vacant land.
+    CommandResult sellLand(const LandRect& a, CmdMode m);
+    // The construction cost of the type, and the cell's price unless the company's own
+    // building stands there. No funds check, no account.
+    CommandResult buildOwnBuilding(const OwnBuilding& a, CmdMode m);
+    // A tenth of the construction cost of the company's own building on the cell.
+    CommandResult removeOwnBuilding(const MeshAt& a, CmdMode m);
+    // A road on any cell but a road or a station building, for its price and 3000.
+    CommandResult buildRoad(const MeshAt& a, CmdMode m);
+    // A road cell back to vacant land, 1000.
+    CommandResult removeRoad(const MeshAt& a, CmdMode m);
+    // The type's price per car, when cash and assets cover it ("資金不足です"), the car store
+    // can take the cars and the list number is free; an unknown type or car count cannot be
+    // bought at all.
+    CommandResult buyTrain_main(const TrainPurchase& a, CmdMode m);
+    // For 80 % of the train's book value.
+    CommandResult sellTrain(const TrainSale& a, CmdMode m);
+    // A bought train that is not on the track, onto the track: 500.
+    CommandResult placeTrain(const TrainPlacing& a, CmdMode m);
     // Taken off the track, charged.
     void removeTrainFromRail(int t);
-
-    // ---- the company's own buildings (at the mesh cursor) ----
-    void renewCostBuildProp(int type);
-    void buildProp(int type);
-    void renewCostRemoveProp();
-    void removeProp();
 
     // ---- periodic bookings ----
     // Day's end: counters moved, trains' day income cleared, station upkeep charged.
@@ -125,10 +134,6 @@ public:
     virtual bool isPlayState() const = 0;
     // The stage is cleared: state 16.
     virtual void enterStageClear() = 0;
-    // The first corner of a land rectangle (mesh row and column).
-    virtual void getRegionCorner(int& my, int& mx) const = 0;
-    // The purchase windows' choice: type, number of cars, train list position.
-    virtual void getBuyTrainChoice(int& type, int& cars, int& position) const = 0;
 
 private:
     int64_t m_laAccount[kAccounts] = {};

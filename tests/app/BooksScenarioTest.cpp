@@ -113,31 +113,23 @@ protected:
     }
     void signal(int32_t y, int32_t x) {
         const int64_t before = cash();
-        mc->setSignal(gz, y, x);
+        mc->setSignal({gz, y, x}, CmdMode::Execute);
         ASSERT_EQ(before - cash(), MainCanvasBuild::kSignalCost) << y << "," << x;
     }
-    // A platform piece from the first point to the track cursor; its platform.
+    // A platform piece between two points; its platform.
     int32_t platform(int32_t y0, int32_t x0, int32_t y1, int32_t x1) {
-        mc->m_iFZ = gz;
-        mc->m_iFY = y0;
-        mc->m_iFX = x0;
-        mc->m_sdwa[kTrackCursorZ] = gz;
-        mc->m_sdwa[kTrackCursorY] = y1;
-        mc->m_sdwa[kTrackCursorX] = x1;
         const int64_t before = cash(), book = mc->m_la[kStationBook];
-        const int32_t k = mc->constructFoBuild(false);
-        mc->m_iFY = -1;
-        if (k < 0) return -1;
+        const PieceFound r = mc->buildPiece({false, gz, y0, x0, y1, x1}, CmdMode::Execute);
+        if (!r.ok) return -1;
+        const int32_t k = r.made;
         EXPECT_EQ(before - cash(), mc->m_la[kStationBook] - book);
         stationItems.push_back(before - cash());
         return FoBuild::m_fo[at(k)];
     }
-    // A station building on the mesh cursor's cell, joining station st.
+    // A station building on a cell, joining station st.
     void building(int my, int mx, int32_t st) {
-        mc->m_swa[kCursorRow] = static_cast<int16_t>(my);
-        mc->m_swa[kCursorCol] = static_cast<int16_t>(mx);
         const int64_t before = cash(), land = mc->m_la[kLandValue];
-        ASSERT_GE(mc->constructStation(), 0) << my << "," << mx;
+        ASSERT_TRUE(mc->buildStation({my, mx}, CmdMode::Execute).ok) << my << "," << mx;
         EXPECT_EQ(StBuild::searchStIndex(my, mx), st);
         EXPECT_EQ(before - cash(), kStationBuilding + mc->m_la[kLandValue] - land);
         stationItems.push_back(kStationBuilding);
@@ -145,7 +137,7 @@ protected:
     int buy(int type, int cars, int position) {
         static const int64_t kPrice[5] = {35000, 40000, 50000, 70000, 200000};
         const int64_t before = cash(), assets = mc->m_lAssetsT;
-        EXPECT_TRUE(mc->buyTrain_main(type, cars, position));
+        EXPECT_TRUE(mc->buyTrain_main({type, cars, position}, CmdMode::Execute).ok);
         EXPECT_EQ(before - cash(), kPrice[type] * cars);
         EXPECT_EQ(mc->m_lAssetsT - assets, kPrice[type] * cars);
         for (int c = 0; c < cars; c++)

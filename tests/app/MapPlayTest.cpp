@@ -66,20 +66,14 @@ protected:
     // A platform from mesh column x0 to x1 on row y, and a station building beside it (on
     // row by); the platform.
     int station(int y, int x0, int x1, int by) {
-        MainCanvasMap::m_iFZ = z;
-        MainCanvasMap::m_iFY = y * kMs;
-        MainCanvasMap::m_iFX = x0 * kMs;
-        mc->m_sdwa[kTrackCursorZ] = z;
-        mc->m_sdwa[kTrackCursorY] = y * kMs;
-        mc->m_sdwa[kTrackCursorX] = x1 * kMs;
-        const int k = mc->constructFoBuild(false);
-        MainCanvasMap::m_iFY = -1;
-        EXPECT_GE(k, 0);
-        if (k < 0) return -1;
-        mc->m_swa[kCursorRow] = static_cast<int16_t>(by);
-        mc->m_swa[kCursorCol] = static_cast<int16_t>((x0 + x1) / 2);
-        EXPECT_GE(mc->constructStation(), 0);
-        return FoBuild::m_fo[static_cast<size_t>(k)];
+        const PieceFound k =
+            mc->buildPiece({false, z, y * kMs, x0 * kMs, y * kMs, x1 * kMs}, CmdMode::Execute);
+        EXPECT_TRUE(k.ok);
+        if (!k.ok) return -1;
+        // The south one stands on the track's land, which the command would refuse.
+        const int bx = (x0 + x1) / 2;
+        EXPECT_GE(mc->constructStation(false, by, bx, mc->searchStIndexNeighbor(by, bx)), 0);
+        return FoBuild::m_fo[static_cast<size_t>(k.made)];
     }
 
     // The view as the player sets it, painted by the controller.
@@ -157,14 +151,14 @@ TEST_F(MapPlayTest, AMonthOnARingLineLooksAsTheStoresSay) {
         Form::m_DD[static_cast<size_t>(foN) * Form::SLOTS + k] = 2;
     }
     // Block signals on the four sides.
-    mc->setSignal(z, south, (west + east) / 2 * kMs);
-    mc->setSignal(z, (south + north) / 2 * kMs, east * kMs);
-    mc->setSignal(z, north * kMs, (west + east) / 2 * kMs);
-    mc->setSignal(z, (south + north) / 2 * kMs, west * kMs);
+    mc->setSignal({z, south, (west + east) / 2 * kMs}, CmdMode::Execute);
+    mc->setSignal({z, (south + north) / 2 * kMs, east * kMs}, CmdMode::Execute);
+    mc->setSignal({z, north * kMs, (west + east) / 2 * kMs}, CmdMode::Execute);
+    mc->setSignal({z, (south + north) / 2 * kMs, west * kMs}, CmdMode::Execute);
 
     // Two trains of two cars, bought and placed on opposite sides.
-    ASSERT_TRUE(mc->buyTrain_main(0, 2, 0));
-    ASSERT_TRUE(mc->buyTrain_main(1, 2, 1));
+    ASSERT_TRUE(mc->buyTrain_main({0, 2, 0}, CmdMode::Execute).ok);
+    ASSERT_TRUE(mc->buyTrain_main({1, 2, 1}, CmdMode::Execute).ok);
     const int t0 = Train::toIndex(0), t1 = Train::toIndex(1);
     ASSERT_GE(t0, 0);
     ASSERT_GE(t1, 0);

@@ -21,7 +21,6 @@
 #include "runtime/Words.h"
 #include "trains/Train.h"
 #include "trains/Train_rs.h"
-#include "views/MainCanvasMap.h"
 #include "world/MainCanvasWorld.h"
 #include "world/Map.h"
 #include "world/RoadExtend.h"
@@ -33,11 +32,11 @@
 #include <vector>
 
 using B = MainCanvasBuild;
-using M = MainCanvasMap;
 using W = MainCanvasWorld;
 using V = std::vector<int32_t>;
 
-// The money side of the controller, with the messages it was asked to show.
+// The money side of the controller. The commands tell the player nothing themselves: what
+// they would say comes back in their answers.
 class Books : public MainCanvasEconomy {
 public:
     std::vector<std::pair<J_String, int>> msgs;
@@ -48,16 +47,6 @@ public:
     void setEconomyText(Wnd, int, const J_String&, int) override {}
     bool isPlayState() const override { return true; }
     void enterStageClear() override {}
-    void getRegionCorner(int& my, int& mx) const override {
-        my = M::m_iFY;
-        mx = M::m_iFX;
-    }
-    void getBuyTrainChoice(int& type, int& cars, int& position) const override {
-        type = 0;
-        cars = 1;
-        position = 0;
-    }
-    J_String lastMsg() const { return msgs.empty() ? J_String() : msgs.back().first; }
 };
 
 // Own settings words, a terrain of rice fields at 8 m, every store empty, the command layer
@@ -69,8 +58,9 @@ protected:
     int32_t sdwa[kSdwaLength] = {};
     int64_t la[kLaLength] = {};
     Books books;
-    static inline Books* s_books = nullptr;
     static constexpr int64_t kStartCash = 100000000;
+    static constexpr int kFollow = TrackLay::kFollowTarget;
+    int spd = 4; // speed class of the track the tests lay
 
     void SetUp() override {
         Sub::create(sba, swa, sdwa, la);
@@ -80,30 +70,23 @@ protected:
         MainCanvasMath::RND_reset();
         W::reset();
         MainCanvasRail::resetRail();
-        M::resetMap();
         Train::reset();
         Train_rs::reset();
         B::resetBuild();
-        s_books = &books;
         B::m_pEconomy = &books;
-        B::m_pfnPutMsg = [](const J_String& text, int t) { s_books->putMsg(text, t); };
         la[kCash] = kStartCash;
         makeMap(100, 128);
     }
     void TearDown() override {
         B::m_pEconomy = nullptr;
-        B::m_pfnPutMsg = nullptr;
         B::m_pfnRemoveStationTravelers = nullptr;
         B::m_pfnDropPassengerList = nullptr;
-        B::m_pfnRepaint = nullptr;
         B::resetBuild();
         Train::reset();
         Train_rs::reset();
-        M::resetMap();
         MainCanvasRail::resetRail();
         W::reset();
         Sub::reset();
-        s_books = nullptr;
     }
 
     void makeMap(int ms, int n) {
@@ -125,41 +108,35 @@ protected:
                 Map::setSLv(gy, gx, h(gy * Map::m_ms, gx * Map::m_ms));
     }
 
-    void first(int32_t z, int32_t y, int32_t x) {
-        M::m_iFZ = z;
-        M::m_iFY = y;
-        M::m_iFX = x;
+    // Track of the given kind from f toward c with the fixture's speed class and grid.
+    TrackLay track(TrackKind kind, int grade, V f, V c) const {
+        TrackLay a;
+        a.kind = kind;
+        a.grade = grade;
+        a.spd = spd;
+        a.grid = swa[kGridUnit];
+        a.fz = f[0];
+        a.fy = f[1];
+        a.fx = f[2];
+        a.tz = c[0];
+        a.ty = c[1];
+        a.tx = c[2];
+        return a;
     }
-    void cursor(int32_t z, int32_t y, int32_t x) {
-        sdwa[kTrackCursorZ] = z;
-        sdwa[kTrackCursorY] = y;
-        sdwa[kTrackCursorX] = x;
+    TrackLaid estimate(TrackKind kind, int grade, V f, V c) const {
+        return B::layTrack(track(kind, grade, f, c), CmdMode::Estimate);
     }
-    void meshCursor(int32_t my, int32_t mx) {
-        swa[kCursorRow] = static_cast<int16_t>(my);
-        swa[kCursorCol] = static_cast<int16_t>(mx);
+    TrackLaid lay(TrackKind kind, int grade, V f, V c) const {
+        return B::layTrack(track(kind, grade, f, c), CmdMode::Execute);
     }
-    // The second stage of a track command: first point, cursor, command, grade and type.
-    void command(int cmd, int prm, int typ, V f, V c) {
-        B::m_iCmdNow = cmd;
-        B::m_iCmdPrm = prm;
-        M::m_iFT = typ;
-        first(f[0], f[1], f[2]);
-        cursor(c[0], c[1], c[2]);
-    }
-    // The preview's cost and end for a track command.
-    int64_t preview(int cmd, int prm, int typ, V f, V c) {
-        command(cmd, prm, typ, f, c);
-        B::gesturePreview(typ);
-        return books.m_sqwCost;
-    }
-    V previewEnd() const { return {B::m_iNZ, B::m_iNY, B::m_iNX}; }
+    static V end(const TrackLaid& r) { return {r.ez, r.ey, r.ex}; }
     // Lays level track the way the player does; the cost it was shown.
     int64_t ground(V f, V c) {
-        const int64_t cost = preview(B::kCmdGround, B::kFollowCursor, 0, f, c);
-        EXPECT_TRUE(B::selectTrack());
+        const int64_t cost = estimate(TrackKind::Level, kFollow, f, c).cost;
+        EXPECT_TRUE(lay(TrackKind::Level, kFollow, f, c).ok);
         return cost;
     }
+    static J_String said(const char* msg) { return msg ? J_String(msg) : J_String(); }
 
     static int segmentAt(int32_t z, int32_t y, int32_t x) {
         const V r = Rail::getAll_RZYX(z, y, x);

@@ -17,28 +17,44 @@ protected:
         B::m_pfnRemoveStationTravelers = [](int32_t st) { g_gone.push_back(st); };
     }
 
+    // What the last piece or station helper was told.
+    const char* told = nullptr;
+
     // A platform (or yard) piece from x0 to x1 on the level track along y = 5050, as the
-    // player marks it; the cost it was shown.
+    // player marks it: built when its estimate lets it. The cost it was shown; made gets the
+    // piece, or -1.
     int64_t piece(int32_t x0, int32_t x1, bool yard = false, int32_t* made = nullptr) {
-        first(80, 5050, x0);
-        cursor(80, 5050, x1);
-        B::renewCostForm(yard);
-        const int64_t shown = books.m_sqwCost;
-        const int32_t k = B::selectFoBuild(yard);
+        const PieceLay a{yard, 80, 5050, x0, 5050, x1};
+        const PieceFound shown = B::buildPiece(a, CmdMode::Estimate);
+        told = shown.msg;
+        int32_t k = -1;
+        if (shown.allowed()) {
+            const PieceFound r = B::buildPiece(a, CmdMode::Execute);
+            told = r.msg;
+            if (r.ok) k = r.made;
+        }
         if (made) *made = k;
-        return shown;
+        return shown.cost;
     }
+    // A station building, when its estimate lets it: the cost shown, or -1.
     int64_t station(int32_t my, int32_t mx, int32_t* made = nullptr) {
-        meshCursor(my, mx);
-        if (!B::askStation()) return -1;
-        const int64_t shown = books.m_sqwCost;
-        const int32_t b = B::confirmStation();
-        if (made) *made = b;
-        return shown;
+        const CommandResult shown = B::buildStation({my, mx}, CmdMode::Estimate);
+        told = shown.msg;
+        if (!shown.allowed()) return -1;
+        const CommandResult r = B::buildStation({my, mx}, CmdMode::Execute);
+        told = r.msg;
+        if (made) *made = r.ok ? r.made : -1;
+        return shown.cost;
     }
-    void listAt(int32_t y, int32_t x, bool elevated = false) {
-        cursor(80, y, x);
-        M::m_iaRailList = B::getRailListR(elevated);
+    // The segments through the point, as the removal and class-change lists hold them.
+    static V listAt(int32_t y, int32_t x, bool elevated = false) {
+        return segments(B::getRailListR(y, x, elevated));
+    }
+    static V segments(const V& list) {
+        V out;
+        for (size_t i = 0; i < list.size(); i += 5)
+            out.push_back(list[i]);
+        return out;
     }
 };
 
@@ -46,29 +62,24 @@ protected:
 // company's again, the road under it stays a road.
 TEST_F(NetworkTest, RangeRemovalTakesWholeSegments) {
     W::createRoad(50, 45);
-    B::m_iRailSpd = 4;
+    spd = 4;
     ground({80, 5050, 1000}, {80, 5050, 3000});
-    B::m_iRailSpd = 8;
+    spd = 8;
     ground({80, 5050, 3000}, {80, 5050, 6000});
-    B::m_iRailSpd = 4;
+    spd = 4;
     ground({80, 5050, 6000}, {80, 5050, 9000});
     ASSERT_EQ(Rail::count(), 3);
     EXPECT_TRUE(Map::isRoad(50, 45));
 
-    M::m_iFT = 200;
-    first(0, 50, 40);
-    meshCursor(50, 42);
-    B::gesturePreview(200);
-    EXPECT_EQ(books.m_sqwCost, 3 * B::kRemoveRailCost); // the shown figure counts track cells
-    M::m_iaRailList = B::getRailListM(false, true);
+    const V list = B::getRailListM(50, 40, 50, 42, false);
     // One entry for each cell the segment crosses, with the part inside it.
     const int32_t mid = segmentAt(80, 5050, 4500);
-    ASSERT_EQ(M::m_iaRailList.size(), 15u);
-    EXPECT_EQ((V{M::m_iaRailList[0], M::m_iaRailList[5], M::m_iaRailList[10]}), (V{mid, mid, mid}));
-    EXPECT_EQ((V(M::m_iaRailList.begin() + 1, M::m_iaRailList.begin() + 5)),
-              (V{5050, 4000, 5050, 4100}));
+    ASSERT_EQ(list.size(), 15u);
+    EXPECT_EQ(segments(list), (V{mid, mid, mid}));
+    EXPECT_EQ((V(list.begin() + 1, list.begin() + 5)), (V{5050, 4000, 5050, 4100}));
+    EXPECT_EQ(B::removeTrack({segments(list)}, CmdMode::Estimate).cost, B::kRemoveRailCost);
     const int64_t before = cash();
-    B::removeRail();
+    B::removeTrack({segments(list)}, CmdMode::Execute);
     EXPECT_EQ(before - cash(), B::kRemoveRailCost); // the charge counts segments
     EXPECT_EQ(Rail::count(), 2);
     EXPECT_LT(segmentAt(80, 5050, 3500), 0);
@@ -93,9 +104,9 @@ TEST_F(NetworkTest, RemovingTrackUnderAMiddlePieceRemovesThePlatform) {
     ASSERT_EQ(Form::count(), 1);
     ASSERT_EQ(FoBuild::count(), 3);
     const int32_t st = Form::getSt(0);
-    listAt(5050, 3500);
-    ASSERT_EQ(M::m_iaRailList.size(), 5u);
-    B::removeRail();
+    const V list = listAt(5050, 3500);
+    ASSERT_EQ(list.size(), 1u);
+    B::removeTrack({list}, CmdMode::Execute);
     EXPECT_EQ(FoBuild::count(), 0);
     EXPECT_EQ(Form::count(), 0);
     EXPECT_FALSE(Station::isValid(st));
@@ -114,10 +125,9 @@ TEST_F(NetworkTest, ClassChangeMakesTheBoundaryItNeeds) {
     ASSERT_EQ(Rail::getHS(a), Rail::getHS(b));
     EXPECT_LT(Antenna::searchIndex(80, 5050, 3000), 0);
 
-    B::m_iRailSpd = 8;
-    listAt(5060, 3200);
+    const TrackClassChange change{listAt(5060, 3200), 8};
     const int64_t before = cash();
-    B::changeRail();
+    B::changeTrack(change, CmdMode::Execute);
     EXPECT_EQ(before - cash(), B::getRailCost(Rail::length_cm(b), 8));
     EXPECT_EQ(Rail::getSpd(b), 8);
     EXPECT_EQ(Antenna::getType(80, 5050, 3000), 3);
@@ -129,7 +139,7 @@ TEST_F(NetworkTest, ClassChangeMakesTheBoundaryItNeeds) {
 
     // The same class again costs nothing and changes nothing.
     const int64_t again = cash();
-    B::changeRail();
+    EXPECT_FALSE(B::changeTrack(change, CmdMode::Execute).ok);
     EXPECT_EQ(again, cash());
 }
 
@@ -156,14 +166,8 @@ TEST_F(NetworkTest, PlatformAndYardPiecesCostTheirLength) {
     EXPECT_TRUE(Station::isYard(Form::getSt(FoBuild::m_fo[at(y)])));
 
     // Not twice on the same track, and never where it is not level track at the first height.
-    first(80, 5050, 2500);
-    cursor(80, 5050, 3000);
-    B::renewCostForm(false);
-    EXPECT_EQ(books.m_sqwCost, -1);
-    first(80, 3000, 2500);
-    cursor(80, 3000, 3000);
-    B::renewCostForm(false);
-    EXPECT_EQ(books.m_sqwCost, -1);
+    EXPECT_EQ(B::buildPiece({false, 80, 5050, 2500, 5050, 3000}, CmdMode::Estimate).cost, -1);
+    EXPECT_EQ(B::buildPiece({false, 80, 3000, 2500, 3000, 3000}, CmdMode::Estimate).cost, -1);
 }
 
 // Removing the marked end part of a piece shortens it; a part inside it removes it whole.
@@ -172,12 +176,11 @@ TEST_F(NetworkTest, RemovingPartOfAPiece) {
     int32_t k = -1;
     piece(2000, 5000, false, &k);
     ASSERT_GE(k, 0);
-    first(80, 5050, 4000);
-    cursor(80, 5050, 5000);
-    B::renewCostRForm();
-    EXPECT_EQ(books.m_sqwCost, B::kRemovePieceCost);
+    const PieceFound found = B::removePiece({5050, 4000, 5050, 5000}, CmdMode::Estimate);
+    EXPECT_EQ(found.cost, B::kRemovePieceCost);
+    EXPECT_EQ(found.on, k);
     const int64_t before = cash();
-    EXPECT_TRUE(B::selectRemoveFoBuild());
+    EXPECT_TRUE(B::removePiece({5050, 4000, 5050, 5000}, CmdMode::Execute).ok);
     EXPECT_EQ(before - cash(), B::kRemovePieceCost);
     ASSERT_TRUE(FoBuild::isValid(k));
     EXPECT_EQ(FoBuild::getEnds(k), (V{80, 5050, 2000, 80, 5050, 4000}));
@@ -185,18 +188,14 @@ TEST_F(NetworkTest, RemovingPartOfAPiece) {
     EXPECT_EQ(W::getMapIdx(50, 30), k);
 
     const int32_t st = Form::getSt(FoBuild::m_fo[at(k)]);
-    first(80, 5050, 2500);
-    cursor(80, 5050, 3000);
-    EXPECT_TRUE(B::selectRemoveFoBuild());
+    EXPECT_TRUE(B::removePiece({5050, 2500, 5050, 3000}, CmdMode::Execute).ok);
     EXPECT_EQ(FoBuild::count(), 0);
     EXPECT_FALSE(Station::isValid(st));
     EXPECT_EQ(g_gone, (V{st}));
 
     // Nothing under the marks: nothing to pay.
-    first(80, 5050, 2500);
-    cursor(80, 5050, 2500);
-    B::renewCostRForm();
-    EXPECT_EQ(books.m_sqwCost, -1);
+    EXPECT_EQ(B::removePiece({5050, 2500, 5050, 2500}, CmdMode::Estimate).cost, -1);
+    EXPECT_EQ(B::removePiece({5050, 6000, 5050, 7000}, CmdMode::Estimate).cost, -1);
 }
 
 // A building next to a platform joins its station; two cells away it founds one of its own.
@@ -238,50 +237,43 @@ TEST_F(NetworkTest, StationBuildingsJoinOrFoundStations) {
     EXPECT_EQ(Station::count(), 2);
 
     // Removal: 1000, company land again; a station left without anything goes, travelers too.
-    meshCursor(53, 30);
-    ASSERT_TRUE(B::askRemoveStBuild());
-    EXPECT_EQ(books.m_sqwCost, B::kRemoveStBuildCost);
+    EXPECT_EQ(B::removeStation({53, 30}, CmdMode::Estimate).cost, B::kRemoveStBuildCost);
     before = cash();
-    B::removeStBuild();
+    EXPECT_TRUE(B::removeStation({53, 30}, CmdMode::Execute).ok);
     EXPECT_EQ(before - cash(), B::kRemoveStBuildCost);
     EXPECT_EQ(W::getMapTyp(53, 30), Map::TYP_BOUGHT);
     EXPECT_FALSE(Station::isValid(other));
     EXPECT_EQ(g_gone, (V{other}));
-    meshCursor(51, 30);
-    B::removeStBuild();
+    B::removeStation({51, 30}, CmdMode::Execute);
     EXPECT_TRUE(Station::isValid(st)); // its platform keeps it
     EXPECT_EQ(g_gone.size(), 1u);
-    meshCursor(52, 30);
-    EXPECT_FALSE(B::askRemoveStBuild());
-    EXPECT_EQ(books.m_sqwCost, -1);
+    const CommandResult none = B::removeStation({52, 30}, CmdMode::Estimate);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.cost, -1);
 }
 
 TEST_F(NetworkTest, SignalsSplitPlainTrackAndCostOnlyWhenPlaced) {
     ground({80, 5050, 1000}, {80, 5050, 9000});
-    cursor(80, 5050, 5000);
     int64_t before = cash();
-    EXPECT_TRUE(B::selectSignal(false));
+    EXPECT_TRUE(B::setSignal({80, 5050, 5000}, CmdMode::Execute).ok);
     EXPECT_EQ(before - cash(), B::kSignalCost);
     EXPECT_EQ(Antenna::getType(80, 5050, 5000), 3);
     EXPECT_NE(Rail::getHS(segmentAt(80, 5050, 4000)), Rail::getHS(segmentAt(80, 5050, 6000)));
 
     // On a dead end nothing happens and nothing is paid.
-    cursor(80, 5050, 9000);
     before = cash();
-    EXPECT_TRUE(B::selectSignal(false));
+    EXPECT_FALSE(B::setSignal({80, 5050, 9000}, CmdMode::Execute).ok);
     EXPECT_EQ(cash(), before);
     EXPECT_EQ(Antenna::getType(80, 5050, 9000), 0);
 
     // Erasing is free and joins the sections again.
-    cursor(80, 5050, 5000);
     before = cash();
-    EXPECT_TRUE(B::selectSignal(true));
+    EXPECT_EQ(B::eraseSignal({80, 5050, 5000}, CmdMode::Execute).cost, 0);
     EXPECT_EQ(cash(), before);
     EXPECT_LT(Antenna::searchIndex(80, 5050, 5000), 0);
     EXPECT_EQ(Rail::count(), 1);
 
-    cursor(80, 3000, 3000);
-    EXPECT_FALSE(B::selectSignal(false)); // no track there
+    EXPECT_EQ(B::setSignal({80, 3000, 3000}, CmdMode::Estimate).cost, -1); // no track there
 }
 
 // Every way a command refuses, with what the player is told.
@@ -289,37 +281,35 @@ TEST_F(NetworkTest, Refusals) {
     const J_String noMoney("資金が足りません");
     const J_String noStation("駅数の上限です");
 
-    // Money: track, station building, platform.
+    // Money: track, station building, platform. The command could act; the player is told
+    // why not.
     la[kCash] = 100;
-    preview(B::kCmdGround, B::kFollowCursor, 0, {80, 5050, 1000}, {80, 5050, 3000});
-    EXPECT_FALSE(B::selectTrack());
-    EXPECT_EQ(books.lastMsg(), noMoney);
-    EXPECT_EQ(books.msgs.back().second, 2000);
+    const TrackLaid track = estimate(TrackKind::Level, kFollow, {80, 5050, 1000}, {80, 5050, 3000});
+    EXPECT_TRUE(track.ok);
+    EXPECT_FALSE(track.allowed());
+    EXPECT_EQ(said(track.msg), noMoney);
     EXPECT_EQ(Rail::count(), 0);
-    meshCursor(60, 60);
-    EXPECT_FALSE(B::askStation());
-    EXPECT_EQ(books.msgs.size(), 2u);
-    EXPECT_EQ(books.lastMsg(), noMoney);
+    EXPECT_EQ(station(60, 60), -1);
+    EXPECT_EQ(said(told), noMoney);
     la[kCash] = kStartCash;
     ground({80, 5050, 1000}, {80, 5050, 9000});
     la[kCash] = 1000;
     EXPECT_EQ(piece(2000, 4000), 2000 * 100); // shown, but not affordable
     EXPECT_EQ(FoBuild::count(), 0);
-    EXPECT_EQ(books.lastMsg(), noMoney);
+    EXPECT_EQ(said(told), noMoney);
     EXPECT_EQ(cash(), 1000);
     la[kCash] = kStartCash;
 
-    // Cells a station building cannot take: no question, no message.
-    const size_t told = books.msgs.size();
+    // Cells a station building cannot take: nothing to say.
     const int kinds[] = {Map::TYP_SEA, Map::TYP_RIVER, Map::TYP_TRACK, Map::TYP_DUG,
                          Map::TYP_STATION};
     for (int t : kinds) {
         W::setMapTyp(70, 70, t);
-        meshCursor(70, 70);
-        EXPECT_FALSE(B::askStation()) << t;
-        EXPECT_EQ(books.m_sqwCost, -1) << t;
+        const CommandResult r = B::buildStation({70, 70}, CmdMode::Estimate);
+        EXPECT_FALSE(r.ok) << t;
+        EXPECT_EQ(r.cost, -1) << t;
+        EXPECT_EQ(r.msg, nullptr) << t;
     }
-    EXPECT_EQ(books.msgs.size(), told);
 
     // A full station store: nothing built, nothing paid; the platform's track stays divided.
     Station::m_max = 0;
@@ -328,15 +318,14 @@ TEST_F(NetworkTest, Refusals) {
     int32_t b = 0;
     EXPECT_GT(station(70, 70, &b), 0);
     EXPECT_EQ(b, -1);
-    EXPECT_EQ(books.lastMsg(), noStation);
-    EXPECT_EQ(books.msgs.back().second, 2000);
+    EXPECT_EQ(said(told), noStation);
     EXPECT_EQ(W::getMapTyp(70, 70), Map::TYP_FIELD);
     int32_t k = 0;
     for (bool yard : {false, true}) {
-        books.msgs.clear();
+        told = nullptr;
         EXPECT_GT(piece(yard ? 6000 : 2000, yard ? 7000 : 4000, yard, &k), 0);
         EXPECT_LT(k, 0);
-        EXPECT_EQ(books.lastMsg(), noStation);
+        EXPECT_EQ(said(told), noStation);
     }
     EXPECT_EQ(cash(), before);
     EXPECT_EQ(Rail::count(), 5);
@@ -352,19 +341,6 @@ TEST_F(NetworkTest, Refusals) {
     EXPECT_EQ(Bunki::count(), 0);
     EXPECT_EQ(Rail::count(), segs + 1);
     EXPECT_EQ(Rail::getAll_StartEnd(80, 5050, 8500).size(), 1u);
-}
-
-// The terrain-editing walk gathers the cells whose type may be changed, in walking order.
-TEST_F(NetworkTest, RegionWalkForTerrainEditing) {
-    W::setMapTyp(10, 10, Map::TYP_RIVER);
-    W::setMapTyp(10, 11, Map::TYP_TRACK);
-    W::setMapTyp(11, 10, Map::TYP_VACANT);
-    W::setMapTyp(11, 11, Map::TYP_STATION);
-    EXPECT_EQ(B::selectRegion(11, 11, 10, 10, -11), 0);
-    EXPECT_EQ(B::m_iaMeshList, (V{11, 10, 10, 10}));
-    EXPECT_EQ(W::m_sbaSelectRegion[at(10 * Map::m_mx + 10)], 1);
-    EXPECT_EQ(W::m_sbaSelectRegion[at(10 * Map::m_mx + 11)], 0);
-    EXPECT_EQ(books.m_sqwCost, 0);
 }
 
 // Book values at the top of their range stay there when more is built, instead of wrapping

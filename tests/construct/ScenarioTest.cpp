@@ -8,11 +8,14 @@
 #include "ui/PkGrph.h"
 #include "ui/PkWnd.h"
 #include "ui/PkWnd2.h"
+#include "views/MainCanvasMap.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace {
+
+using M = MainCanvasMap;
 
 constexpr int32_t Y = 12100;     // the main line runs east along this row
 constexpr int32_t kSide = 25600; // 2.56 km a side
@@ -35,7 +38,7 @@ protected:
         BuildTest::SetUp();
         makeMap(GetParam(), kSide / GetParam());
         terrain(ridge);
-        B::m_iRailSpd = 8;
+        spd = 8;
     }
 
     // One command's charge against what it showed.
@@ -46,30 +49,38 @@ protected:
         EXPECT_EQ(before - cash(), shown) << what;
         account += shown;
     }
-    void lay(int cmd, int prm, int typ, V f, V c, V end, const char* what) {
-        const int64_t shown = preview(cmd, prm, typ, f, c);
-        EXPECT_EQ(previewEnd(), end) << what;
+    void lay(TrackKind kind, int grade, V f, V c, V end, const char* what) {
+        const TrackLaid shown = estimate(kind, grade, f, c);
+        EXPECT_EQ(BuildTest::end(shown), end) << what;
+        ASSERT_TRUE(shown.allowed()) << what;
+        TrackLaid laid;
         charged(
-            shown, track, [] { ASSERT_TRUE(B::selectTrack()); }, what);
-        EXPECT_EQ((V{M::m_iFZ, M::m_iFY, M::m_iFX}), end) << what;
+            shown.cost, track, [&] { laid = BuildTest::lay(kind, grade, f, c); }, what);
+        EXPECT_EQ(BuildTest::end(laid), end) << what;
     }
     void piece(V f, V c, bool yard, const char* what) {
-        first(f[0], f[1], f[2]);
-        cursor(c[0], c[1], c[2]);
-        B::renewCostForm(yard);
+        const PieceLay a{yard, f[0], f[1], f[2], c[1], c[2]};
+        const PieceFound shown = B::buildPiece(a, CmdMode::Estimate);
+        ASSERT_TRUE(shown.allowed()) << what;
         charged(
-            books.m_sqwCost, stations, [yard] { ASSERT_GE(B::selectFoBuild(yard), 0); }, what);
+            shown.cost, stations, [&] { ASSERT_TRUE(B::buildPiece(a, CmdMode::Execute).ok); },
+            what);
     }
     void building(int32_t y, int32_t x, const char* what) {
-        meshCursor((y + 19) / ms() + 1, x / ms());
-        ASSERT_TRUE(B::askStation()) << what;
+        const StationCell cell{(y + 19) / ms() + 1, x / ms()};
+        const CommandResult shown = B::buildStation(cell, CmdMode::Estimate);
+        ASSERT_TRUE(shown.allowed()) << what;
         charged(
-            books.m_sqwCost, stations, [] { ASSERT_GE(B::confirmStation(), 0); }, what);
+            shown.cost, stations, [&] { ASSERT_TRUE(B::buildStation(cell, CmdMode::Execute).ok); },
+            what);
     }
     void signal(int32_t x) {
-        cursor(80, Y, x);
         charged(
-            B::kSignalCost, other, [] { ASSERT_TRUE(B::selectSignal(false)); }, "signal");
+            B::kSignalCost, other,
+            [x] {
+                ASSERT_TRUE(B::setSignal({80, Y, x}, CmdMode::Execute).ok);
+            },
+            "signal");
     }
 
     // The plan view of the line, as the player sees it.
@@ -130,27 +141,23 @@ TEST_P(ScenarioTest, TwoStationLineThroughTheCommandsOnly) {
     const int32_t up = 8 * 1000 / ms(); // the 80 per mille item over 100 m
 
     // The land first: a band along the line, priced before it is bought.
-    M::m_iFY = (Y - 200) / ms();
-    M::m_iFX = 0;
-    meshCursor((Y + 1200) / ms(), n - 1);
-    M::m_iFT = 100;
-    B::gesturePreview(100);
-    const int64_t landShown = books.m_sqwCost;
-    const int64_t landValue =
-        B::selectRegion(M::m_iFY, M::m_iFX, swa[kCursorRow], swa[kCursorCol], -1);
+    const LandRect band{(Y - 200) / ms(), 0, (Y + 1200) / ms(), n - 1};
+    const int64_t landShown = books.buyLand(band, CmdMode::Estimate).cost;
+    const int64_t landValue = books.selectRegionLand(band.fy, band.fx, band.ty, band.tx, -1);
     charged(
-        landShown, other, [this] { books.buyTochi(); }, "land");
+        landShown, other, [&] { books.buyLand(band, CmdMode::Execute); }, "land");
     EXPECT_EQ(la[kLandValue], landValue);
 
-    const int G = B::kCmdGround, E = B::kCmdElevated, T = B::kCmdTunnel, F = B::kFollowCursor;
-    lay(G, F, 0, {80, Y, 1000}, {80, Y, 6000}, {80, Y, 6000}, "ground west");
-    lay(E, B::getGradePrm(1), 1, {80, Y, 6000}, {0, Y, 7000}, {80 + up, Y, 7000}, "ramp up");
-    lay(E, 0, 1, {80 + up, Y, 7000}, {0, Y, 9000}, {80 + up, Y, 9000}, "viaduct");
-    lay(E, B::getGradePrm(9), 1, {80 + up, Y, 9000}, {0, Y, 10000}, {80, Y, 10000}, "ramp down");
-    lay(G, F, 0, {80, Y, 10000}, {80, Y, 14000}, {80, Y, 14000}, "ground middle");
-    lay(T, 0, 2, {80, Y, 14000}, {80, Y, 18000}, {80, Y, 18000}, "tunnel");
-    lay(G, F, 0, {80, Y, 18000}, {80, Y, 23000}, {80, Y, 23000}, "ground east");
-    lay(G, F, 0, {80, Y, 11000}, {80, Y + 900, 13700}, {80, Y + 900, 13700}, "branch");
+    const TrackKind G = TrackKind::Level, E = TrackKind::Elevated, T = TrackKind::Tunnel;
+    const int F = kFollow;
+    lay(G, F, {80, Y, 1000}, {80, Y, 6000}, {80, Y, 6000}, "ground west");
+    lay(E, B::getGradePrm(1), {80, Y, 6000}, {0, Y, 7000}, {80 + up, Y, 7000}, "ramp up");
+    lay(E, 0, {80 + up, Y, 7000}, {0, Y, 9000}, {80 + up, Y, 9000}, "viaduct");
+    lay(E, B::getGradePrm(9), {80 + up, Y, 9000}, {0, Y, 10000}, {80, Y, 10000}, "ramp down");
+    lay(G, F, {80, Y, 10000}, {80, Y, 14000}, {80, Y, 14000}, "ground middle");
+    lay(T, 0, {80, Y, 14000}, {80, Y, 18000}, {80, Y, 18000}, "tunnel");
+    lay(G, F, {80, Y, 18000}, {80, Y, 23000}, {80, Y, 23000}, "ground east");
+    lay(G, F, {80, Y, 11000}, {80, Y + 900, 13700}, {80, Y + 900, 13700}, "branch");
     signal(5000);
     signal(19000);
     piece({80, Y, 2000}, {80, Y, 4000}, false, "platform A");

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-// The money model with the controller's side recorded: messages, readout items, the play
-// state, the first corner of a land rectangle and the purchase windows' choice.
+// The money model with the controller's side recorded: messages, readout items and the play
+// state.
 class Ledger : public MainCanvasEconomy {
 public:
     std::vector<std::pair<J_String, int>> msgs;
@@ -20,8 +20,6 @@ public:
     bool playing = true;
     bool cleared = false;
     int ym = 15;
-    int cornerY = 0, cornerX = 0;
-    int buyType = 0, buyCars = 1, buyPos = 0;
 
     void putMsg(const J_String& text, int t) override { msgs.emplace_back(text, t); }
     int getYM() const override { return ym; }
@@ -31,15 +29,6 @@ public:
     }
     bool isPlayState() const override { return playing; }
     void enterStageClear() override { cleared = true; }
-    void getRegionCorner(int& my, int& mx) const override {
-        my = cornerY;
-        mx = cornerX;
-    }
-    void getBuyTrainChoice(int& type, int& cars, int& position) const override {
-        type = buyType;
-        cars = buyCars;
-        position = buyPos;
-    }
 
     J_String fundItem(int item) { return items[{0, item}]; }
     int fundColour(int item) { return colours[{0, item}]; }

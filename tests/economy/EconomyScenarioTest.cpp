@@ -23,19 +23,20 @@ TEST_F(EconomyScenarioTest, ThreeTrainsALandDealAndAMonthEnd) {
     e.setFund(1000000);
 
     // Three types, three lengths: 2 x 35,000 + 3 x 50,000 + 1 x 200,000.
-    ASSERT_TRUE(e.buyTrain_main(0, 2, 0));
-    ASSERT_TRUE(e.buyTrain_main(2, 3, 1));
-    ASSERT_TRUE(e.buyTrain_main(4, 1, 2));
+    ASSERT_TRUE(e.buyTrain_main({0, 2, 0}, CmdMode::Execute).ok);
+    ASSERT_TRUE(e.buyTrain_main({2, 3, 1}, CmdMode::Execute).ok);
+    ASSERT_TRUE(e.buyTrain_main({4, 1, 2}, CmdMode::Execute).ok);
     const int t0 = Train::toIndex(0), t1 = Train::toIndex(1), t2 = Train::toIndex(2);
     EXPECT_EQ(la[kCash], 580000);
     EXPECT_EQ(e.m_lAssetsT, 420000);
 
     // Placed one per section, 500 each; a train may not join another in its section.
-    ASSERT_TRUE(e.placeTrain(t0, 0, kLineY, 4000, 0, 1));
-    ASSERT_TRUE(e.placeTrain(t1, 0, kLineY, 10000, 0, 1));
-    EXPECT_FALSE(e.placeTrain(t2, 0, kLineY, 12000, 0, -1));
-    EXPECT_EQ(e.lastMsg(), J_String("配置できません"));
-    ASSERT_TRUE(e.placeTrain(t2, 0, kLineY, 17500, 0, -1));
+    ASSERT_TRUE(e.placeTrain({t0, 0, kLineY, 4000, 0, 1}, CmdMode::Execute).ok);
+    ASSERT_TRUE(e.placeTrain({t1, 0, kLineY, 10000, 0, 1}, CmdMode::Execute).ok);
+    const CommandResult joined = e.placeTrain({t2, 0, kLineY, 12000, 0, -1}, CmdMode::Execute);
+    EXPECT_FALSE(joined.ok);
+    EXPECT_EQ(J_String(joined.msg), J_String("配置できません"));
+    ASSERT_TRUE(e.placeTrain({t2, 0, kLineY, 17500, 0, -1}, CmdMode::Execute).ok);
     EXPECT_EQ(la[kCash], 578500);
 
     Train::setName(t0, "こだま");
@@ -59,7 +60,7 @@ TEST_F(EconomyScenarioTest, ThreeTrainsALandDealAndAMonthEnd) {
     EXPECT_EQ(Train::searchRoute(stA, stB), (std::vector<int32_t>{stA | 16384, stB | 16384}));
 
     // Sold within its month: 80 % of 150,000 back, 30,000 written off; its cars are free.
-    e.sellTrain(t1);
+    e.sellTrain({t1}, CmdMode::Execute);
     EXPECT_EQ(la[kCash], 698500);
     EXPECT_EQ(e.m_lAssetsT, 270000);
     EXPECT_EQ(la[kDeductibleLoss], 30000);
@@ -70,14 +71,8 @@ TEST_F(EconomyScenarioTest, ThreeTrainsALandDealAndAMonthEnd) {
     for (int my : {100, 101})
         for (int mx : {100, 101})
             W::setMapTyp(my, mx, Map::TYP_VACANT);
-    e.cornerY = 100;
-    e.cornerX = 100;
-    swa[kCursorRow] = 101;
-    swa[kCursorCol] = 101;
-    e.buyTochi();
-    swa[kCursorRow] = 100;
-    swa[kCursorCol] = 100;
-    e.sellTochi();
+    e.buyLand({100, 100, 101, 101}, CmdMode::Execute);
+    e.sellLand({100, 100, 100, 100}, CmdMode::Execute);
     EXPECT_EQ(la[kCash], 698500 - 256 + 60);
     EXPECT_EQ(la[kLandValue], 192);
     EXPECT_EQ(la[kDeductibleLoss], 30004);

@@ -242,15 +242,13 @@ TEST_F(EconomyTest, LandIsBoughtAtItsPriceAndSoldAt95Percent) {
     W::setMapTyp(11, 11, Map::TYP_BOUGHT);
     W::setMapTyp(11, 12, Map::TYP_STATION);
     la[kCash] = 100000;
-    // Corner at (11, 12), cursor at (10, 10): walked backwards.
-    e.cornerY = 11;
-    e.cornerX = 12;
-    swa[kCursorRow] = 10;
-    swa[kCursorCol] = 10;
+    // From (11, 12) to (10, 10): walked backwards.
+    const LandRect rect{11, 12, 10, 10};
     EXPECT_EQ(e.selectRegionLand(11, 12, 10, 10, -1), 3 * 256);
     EXPECT_EQ(e.m_sqwCost, 256 + 256 + 8000 + 256 + 100);
     EXPECT_EQ(Map::getTyp(10, 11), 27) << "pricing changes nothing";
-    e.buyTochi();
+    EXPECT_EQ(e.buyLand(rect, CmdMode::Estimate).cost, 8868);
+    EXPECT_EQ(e.buyLand(rect, CmdMode::Execute).cost, 8868);
     EXPECT_EQ(la[kCash], 100000 - 8868);
     EXPECT_EQ(la[kLandValue], 3 * 256);
     EXPECT_EQ(la[kDeductibleLoss], 8000 + 100);
@@ -264,7 +262,7 @@ TEST_F(EconomyTest, LandIsBoughtAtItsPriceAndSoldAt95Percent) {
 
     // Selling: the four company meshes at 256 each.
     const int64_t cash = la[kCash];
-    e.sellTochi();
+    EXPECT_EQ(e.sellLand(rect, CmdMode::Execute).cost, -(1024 * 95 / 100));
     EXPECT_EQ(la[kCash], cash + 1024 * 95 / 100);
     EXPECT_EQ(la[kLandValue], 3 * 256 - 1024);
     EXPECT_EQ(la[kDeductibleLoss], 8100 + 1024 - 972);
@@ -294,11 +292,10 @@ TEST_F(EconomyTest, LandUnderNewTrackIsBoughtWithoutAFundsCheck) {
 
 TEST_F(EconomyTest, TrainsAreBoughtOnlyWhenTheyCanExist) {
     la[kCash] = 200000;
-    e.buyType = 1;
-    e.buyCars = 3;
-    e.buyPos = 4;
-    ASSERT_TRUE(e.buyTrain());
+    const CommandResult bought = e.buyTrain_main({1, 3, 4}, CmdMode::Execute);
+    ASSERT_TRUE(bought.ok);
     const int ti = Train::toIndex(4);
+    EXPECT_EQ(bought.made, ti);
     ASSERT_GE(ti, 0);
     EXPECT_EQ(la[kCash], 80000);
     EXPECT_EQ(e.m_lAssetsT, 120000);
@@ -307,23 +304,20 @@ TEST_F(EconomyTest, TrainsAreBoughtOnlyWhenTheyCanExist) {
 
     // The number is taken: the train cannot exist, so nothing is paid.
     la[kCash] = 500000;
-    EXPECT_FALSE(e.buyTrain());
-    EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::TrainSlots);
-    EXPECT_EQ(e.lastMsg(), J_String("編成数の上限です"));
+    const CommandResult taken = e.buyTrain_main({1, 3, 4}, CmdMode::Execute);
+    EXPECT_FALSE(taken.ok);
+    EXPECT_EQ(J_String(taken.msg), J_String("編成数の上限です"));
     EXPECT_EQ(la[kCash], 500000);
     EXPECT_EQ(e.m_lAssetsT, 120000);
     EXPECT_EQ(sdwa[kExpenseDay], 120000);
 
     // Not enough money: cash plus assets must cover it.
     la[kCash] = 80000;
-    e.buyPos = 5;
-    e.buyType = 4;
-    e.buyCars = 1;
-    EXPECT_FALSE(e.buyTrain());
-    EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::Funds);
-    EXPECT_EQ(e.lastMsg(), J_String("資金不足です"));
+    const CommandResult poor = e.buyTrain_main({4, 1, 5}, CmdMode::Execute);
+    EXPECT_FALSE(poor.ok);
+    EXPECT_EQ(J_String(poor.msg), J_String("資金不足です"));
     assets(0, 0, 120000, 0);
-    EXPECT_TRUE(e.buyTrain_main(4, 1, 5));
+    EXPECT_TRUE(e.buyTrain_main({4, 1, 5}, CmdMode::Execute).ok);
     EXPECT_EQ(la[kCash], -120000);
 
     // A full car store: refused before anything is paid.
@@ -331,8 +325,9 @@ TEST_F(EconomyTest, TrainsAreBoughtOnlyWhenTheyCanExist) {
     for (int32_t c = 0; c < Train_rs::MAX_CARS; c++)
         if (!Train_rs::isValid(c)) Train_rs::m_ac[static_cast<size_t>(c) * 2] = -1;
     la[kCash] = 1000000;
-    EXPECT_FALSE(e.buyTrain_main(0, 1, 6));
-    EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::CarStore);
+    const CommandResult full = e.buyTrain_main({0, 1, 6}, CmdMode::Execute);
+    EXPECT_FALSE(full.ok);
+    EXPECT_EQ(J_String(full.msg), J_String(MsgText::kCarsFull));
     EXPECT_EQ(la[kCash], 1000000);
     EXPECT_TRUE(Train::isNonPurchaseFromNo(6));
 }
@@ -344,51 +339,45 @@ TEST_F(EconomyTest, ATrainThatCannotBeMadeHasItsOwnMessageNotTheLimits) {
     } bad[] = {{-1, 1}, {Train::SPEC_NAMES, 1}, {0, 0}, {0, -1}, {0, Train_rs::MAX_COMPOSE + 1}};
     for (const auto& c : bad) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", cars " << c.cars);
-        e.buyType = c.type;
-        e.buyCars = c.cars;
-        EXPECT_FALSE(e.buyTrain());
-        EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::Composition);
-        EXPECT_EQ(e.lastMsg(), J_String(MsgText::kNoSuchTrain));
+        const CommandResult r = e.buyTrain_main({c.type, c.cars, 0}, CmdMode::Execute);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.cost, -1);
+        EXPECT_EQ(J_String(r.msg), J_String(MsgText::kNoSuchTrain));
         EXPECT_EQ(la[kCash], 100000000);
         EXPECT_EQ(Train::count(), 0);
     }
 
     // The edges of the range are sold; the limit message is kept for a full train store.
     Train::m_max = 2;
-    e.buyType = Train::SPEC_NAMES - 1;
-    e.buyCars = Train_rs::MAX_COMPOSE;
-    ASSERT_TRUE(e.buyTrain());
-    e.buyType = 0;
-    e.buyCars = 1;
-    e.buyPos = 1;
-    ASSERT_TRUE(e.buyTrain());
-    e.buyPos = 2;
-    EXPECT_FALSE(e.buyTrain());
-    EXPECT_EQ(e.m_eBuyRefusal, MainCanvasEconomy::BuyRefusal::TrainSlots);
-    EXPECT_EQ(e.lastMsg(), J_String("編成数の上限です"));
+    ASSERT_TRUE(
+        e.buyTrain_main({Train::SPEC_NAMES - 1, Train_rs::MAX_COMPOSE, 0}, CmdMode::Execute).ok);
+    ASSERT_TRUE(e.buyTrain_main({0, 1, 1}, CmdMode::Execute).ok);
+    const CommandResult r = e.buyTrain_main({0, 1, 2}, CmdMode::Execute);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(J_String(r.msg), J_String("編成数の上限です"));
     EXPECT_EQ(Train::count(), 2);
 }
 
 TEST_F(EconomyTest, ASoldTrainReturns80PercentOfItsBookValue) {
     la[kCash] = 200000;
-    ASSERT_TRUE(e.buyTrain_main(1, 3, 0));
+    ASSERT_TRUE(e.buyTrain_main({1, 3, 0}, CmdMode::Execute).ok);
     e.ym = 27;
     const int64_t v = 3 * (40000 - 40000 * 12 / 156);
     ASSERT_EQ(Train::getValue(0, 27), v);
     const int64_t cash = la[kCash];
-    e.sellTrain(0);
+    EXPECT_EQ(e.sellTrain({0}, CmdMode::Execute).cost, -(v * 8 / 10));
     EXPECT_EQ(la[kCash], cash + v * 8 / 10);
     EXPECT_EQ(la[kDeductibleLoss], v - v * 8 / 10);
     EXPECT_EQ(e.m_lAssetsT, 120000 - v);
     EXPECT_FALSE(Train::isValid(0));
     EXPECT_EQ(Train_rs::count(), 0);
-    e.sellTrain(0);
+    EXPECT_FALSE(e.sellTrain({0}, CmdMode::Execute).ok);
     EXPECT_EQ(la[kDeductibleLoss], v - v * 8 / 10) << "a sold train cannot be sold again";
 }
 
 TEST_F(EconomyTest, MonthEndsDepreciateTrainsAndStations) {
     la[kCash] = 100000;
-    ASSERT_TRUE(e.buyTrain_main(0, 2, 0)); // 70,000
+    ASSERT_TRUE(e.buyTrain_main({0, 2, 0}, CmdMode::Execute).ok); // 70,000
     const int32_t st = Station::addStBuild(false, 30, 30, -1, 15);
     ASSERT_GE(st, 0);
     la[kStationBook] = 300000;
@@ -424,35 +413,29 @@ TEST_F(EconomyTest, MonthEndsDepreciateTrainsAndStations) {
     EXPECT_EQ(la[kDeductibleLoss], loss + 50);
 }
 
-TEST_F(EconomyTest, OwnBuildingsAreBuiltAndRemovedAtTheCursor) {
+TEST_F(EconomyTest, OwnBuildingsAreBuiltAndRemoved) {
     W::setMapVal_myx(20, 20, 64);
     W::setMapTyp(20, 20, Map::TYP_VACANT);
-    swa[kCursorRow] = 20;
-    swa[kCursorCol] = 20;
-    e.renewCostBuildProp(26);
-    EXPECT_EQ(e.m_sqwCost, 3000 + 256);
-    e.buildProp(26);
+    EXPECT_EQ(e.buildOwnBuilding({26, 20, 20}, CmdMode::Estimate).cost, 3000 + 256);
+    e.buildOwnBuilding({26, 20, 20}, CmdMode::Execute);
     EXPECT_EQ(la[kCash], -3256);
     EXPECT_EQ(Map::getTyp(20, 20), 26);
     const int b = Building::searchIndex(20, 20);
     ASSERT_GE(b, 0);
     EXPECT_EQ(Building::m_owner[static_cast<size_t>(b)], 0);
     // Rebuilding on its own building costs the building only.
-    e.renewCostBuildProp(27);
-    EXPECT_EQ(e.m_sqwCost, 8000);
-    e.renewCostRemoveProp();
-    EXPECT_EQ(e.m_sqwCost, 300);
-    e.removeProp();
+    EXPECT_EQ(e.buildOwnBuilding({27, 20, 20}, CmdMode::Estimate).cost, 8000);
+    EXPECT_EQ(e.removeOwnBuilding({20, 20}, CmdMode::Estimate).cost, 300);
+    e.removeOwnBuilding({20, 20}, CmdMode::Execute);
     EXPECT_EQ(la[kCash], -3556);
     EXPECT_EQ(Map::getTyp(20, 20), Map::TYP_VACANT);
     EXPECT_EQ(Building::searchIndex(20, 20), -1);
     // Somebody else's house cannot be removed.
     ASSERT_GE(MainCanvasCity::constructBuilding(20, 20, 25, -1), 0);
-    e.renewCostRemoveProp();
-    EXPECT_EQ(e.m_sqwCost, -1);
-    e.removeProp();
+    EXPECT_EQ(e.removeOwnBuilding({20, 20}, CmdMode::Estimate).cost, -1);
+    EXPECT_FALSE(e.removeOwnBuilding({20, 20}, CmdMode::Execute).ok);
     EXPECT_EQ(la[kCash], -3556);
-    EXPECT_EQ(e.costItem(), J_String(" *,***,***,***-"));
+    EXPECT_GE(Building::searchIndex(20, 20), 0) << "somebody else's house stays";
 }
 
 TEST_F(EconomyTest, RunningCostsAndFaresAreBooked) {

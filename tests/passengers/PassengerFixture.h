@@ -41,8 +41,6 @@ public:
     void setEconomyText(Wnd, int, const J_String&, int) override {}
     bool isPlayState() const override { return true; }
     void enterStageClear() override {}
-    void getRegionCorner(int& my, int& mx) const override { my = mx = 0; }
-    void getBuyTrainChoice(int& t, int& c, int& p) const override { t = c = p = 0; }
 };
 
 // Own settings words, a 256 x 256 terrain of 10 m meshes at time scale 1/1, every store
