@@ -467,12 +467,13 @@ int32_t MainCanvasBuild::addRail(int typ, int spd, int32_t fz, int32_t fy, int32
     const std::vector<int32_t> c =
         dug ? SubRail::getUseMeshRail(fy, fx, ty, tx, -1) : getUseMeshRail_Buy(fy, fx, ty, tx, 19);
     // A station building keeps its cell; dug track does not take over track land, whose cells
-    // may carry a platform's index.
+    // may carry a platform's index, and does not buy again what an earlier piece dug.
     std::vector<int32_t> cells;
     cells.reserve(c.size());
     for (size_t i = 0; i + 1 < c.size(); i += 2) {
         const int t = W::getMapTyp(c[i], c[i + 1]);
-        if (t < 0 || t == Map::TYP_STATION || (dug && t == Map::TYP_TRACK)) continue;
+        if (t < 0 || t == Map::TYP_STATION || (dug && (t == Map::TYP_TRACK || t == Map::TYP_DUG)))
+            continue;
         cells.push_back(c[i]);
         cells.push_back(c[i + 1]);
     }

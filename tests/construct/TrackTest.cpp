@@ -209,6 +209,27 @@ TEST_F(BuildTest, EmbankmentShapesTheGroundOnEveryMeshSize) {
     }
 }
 
+// A trench laid piece by piece across mesh lines buys each of its cells once: the cells two
+// pieces share are the company's after the first.
+TEST_F(BuildTest, ATrenchPaysForEachCellOnce) {
+    terrain([](int32_t ry, int32_t rx) { return 80 + (rx * 7 + ry * 3) % 23; });
+    int64_t price = 0;
+    const std::vector<int32_t> cells = SubRail::getUseMeshRail(5000, 1000, 7000, 3000, -1);
+    std::vector<int32_t> seen;
+    for (size_t i = 0; i + 1 < cells.size(); i += 2) {
+        const int32_t key = cells[i] * 100000 + cells[i + 1];
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        price += W::getLandValue_myx(cells[i], cells[i + 1]);
+    }
+    const int64_t landBefore = la[kLandValue];
+    const TrackLaid laid = lay(kTunnel, 0, {80, 5000, 1000}, {80, 7000, 3000});
+    ASSERT_TRUE(laid.ok);
+    EXPECT_EQ(end(laid), (V{80, 7000, 3000}));
+    EXPECT_EQ(Rail::m_typ[at(segmentAt(80, 6000, 2000))], 2);
+    EXPECT_EQ(la[kLandValue] - landBefore, price);
+}
+
 // Level track aimed lower than its start follows the line to the target height; laid, it is
 // charged as estimated and ends where the estimate said.
 TEST_F(BuildTest, LevelTrackDownhillIsChargedAsEstimated) {
