@@ -106,12 +106,16 @@ void Graphics3D::addLight(const Light& light, const Transform* /*transform*/) {
     }
 }
 
-void Graphics3D::renderObject3D(Object3D* obj, const Transform* t) {
+void Graphics3D::render(Object3D* obj, const Transform* t, int depth) {
     if (!obj) return;
     if (obj->m_iType == Object3D::TYPE_GROUP) {
-        if (auto* g = dynamic_cast<Group*>(obj))
-            for (int i = 0; i < g->m_iNum; ++i)
-                renderObject3D(g->m_oa[i], t);
+        auto* g = dynamic_cast<Group*>(obj);
+        if (!g || depth >= MAX_NESTING) return;
+        for (int i = 0; i < depth; ++i)
+            if (m_path[i] == g) return;
+        m_path[depth] = g;
+        for (int i = 0; i < g->m_iNum; ++i)
+            render(g->m_oa[i], t, depth + 1);
         return;
     }
     auto* p = obj->m_iType == Object3D::TYPE_PRIMITIVE ? dynamic_cast<Primitive*>(obj) : nullptr;

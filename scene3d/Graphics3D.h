@@ -36,8 +36,11 @@ public:
     // Forgets both lights.
     void flushBuffer() { m_bLightAMBIENT = m_bLightDIRECTIONAL = false; }
     // A primitive is drawn, a group draws its elements in order, each under transform (none:
-    // as the matrix stands).
-    void renderObject3D(Object3D* obj, const Transform* transform = nullptr);
+    // as the matrix stands). Groups inside groups are drawn down to 16 levels; a group met
+    // again inside itself is left out.
+    void renderObject3D(Object3D* obj, const Transform* transform = nullptr) {
+        render(obj, transform, 0);
+    }
     void setTransform(const Transform& /*t*/) {}
 
     // ---- what the 3D view needs of OpenGL besides the scene objects ----
@@ -61,5 +64,8 @@ public:
     static bool takeError();
 
 private:
+    static constexpr int MAX_NESTING = 16;
+    const Object3D* m_path[MAX_NESTING] = {}; // the groups being drawn, outermost first
+    void render(Object3D* obj, const Transform* transform, int depth);
     static void drawPrimitive(Primitive& p);
 };

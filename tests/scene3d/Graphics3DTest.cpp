@@ -172,6 +172,10 @@ TEST_F(Graphics3DTest, TransformsTranslateThenRotateInOrderThenScale) {
     ASSERT_EQ(both.size(), 5u);
     EXPECT_NEAR(both[0].x, 13, 1e-3f);
     EXPECT_NEAR(near(both, 7, 27).y, 27, 1e-3f);
+    Group outer; // a group of groups draws them whole, the same one twice if held twice
+    outer.addElement(&grp);
+    outer.addElement(&grp);
+    EXPECT_EQ(feedback([&] { g.renderObject3D(&outer, &move); }).size(), 10u);
 
     // The camera: the eye goes to the origin, what it looks at straight ahead.
     g.setParallelView(W, H);
@@ -379,6 +383,8 @@ TEST_F(Graphics3DTest, PointSpritesAndUnknownObjectsDrawNothing) {
     grp.addElement(&sprites);
     grp.addElement(&unknown);
     grp.addElement(&t);
+    for (int i = 0; i < 200; ++i)
+        grp.addElement(&grp); // over and over inside itself: each left out
     const auto seen = feedback([&] {
         g.renderObject3D(&grp);
         g.renderObject3D(nullptr);
