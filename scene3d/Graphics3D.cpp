@@ -114,7 +114,7 @@ void Graphics3D::render(Object3D* obj, const Transform* t, int depth) {
         for (int i = 0; i < depth; ++i)
             if (m_path[i] == g) return;
         m_path[depth] = g;
-        for (int i = 0; i < g->m_iNum; ++i)
+        for (int i = 0, n = g->getNumElements(); i < n; ++i)
             render(g->m_oa[i], t, depth + 1);
         return;
     }

@@ -17,6 +17,9 @@ public:
         if (obj && m_iNum < MAX_ELEMENTS) m_oa[m_iNum++] = obj;
     }
     // Element i, null outside 0 ... count - 1.
-    Object3D* getElement(int i) const { return i >= 0 && i < m_iNum ? m_oa[i] : nullptr; }
-    int getNumElements() const { return m_iNum; }
+    Object3D* getElement(int i) const { return i >= 0 && i < getNumElements() ? m_oa[i] : nullptr; }
+    // The count as far as the array reaches, whatever m_iNum was set to.
+    int getNumElements() const {
+        return m_iNum < 0 ? 0 : m_iNum > MAX_ELEMENTS ? MAX_ELEMENTS : m_iNum;
+    }
 };

@@ -152,6 +152,9 @@ TEST(GroupTest, HoldsAtMost256ElementsInOrder) {
     EXPECT_EQ(g.getElement(255), &prims[255]);
     EXPECT_EQ(g.getElement(256), nullptr);
     EXPECT_EQ(g.getElement(-1), nullptr);
+    g.m_iNum = 999; // set by hand past the array: still only what the array holds
+    EXPECT_EQ(g.getNumElements(), 256);
+    EXPECT_EQ(g.getElement(300), nullptr);
 }
 
 // Polygon records: a vertex count and that many (x, y, z).
