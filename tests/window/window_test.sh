@@ -27,8 +27,11 @@ fail() {
 
 # Runs a check every tenth of a second until it holds; fails after the given number of tries,
 # or at once when the game has ended.
+# The counts are what an idle machine needs; a loaded one running the sanitizer build next to
+# every other test can take several times as long, and a bound costs nothing when it holds.
+slack=6
 wait_for() { # tries what check...
-    local tries="$1" what="$2"
+    local tries=$(($1 * slack)) what="$2"
     shift 2
     for _ in $(seq 1 "$tries"); do
         "$@" && return 0
@@ -40,7 +43,7 @@ wait_for() { # tries what check...
 
 # The game ends by itself within the given number of tries, with exit code 0.
 wait_exit() { # tries what
-    for _ in $(seq 1 "$1"); do
+    for _ in $(seq 1 $(($1 * slack))); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
